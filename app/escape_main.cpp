@@ -1,0 +1,62 @@
+// The game executable. `escape play` starts the game on the built-in content.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/log.h"
+#include "platform/host/headless_host.h"
+
+using namespace Quillon::Platform;
+
+namespace {
+
+// The built-in content sits next to the executable once installed; a development build reads it
+// from the source tree.
+std::filesystem::path DefaultContentDir(const char* argv0) {
+    std::error_code ec;
+    const auto beside = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path() / "content";
+    if (!ec && std::filesystem::is_directory(beside)) return beside;
+    return ESCAPE_BUILTIN_CONTENT;
+}
+
+int RunHeadless(const std::filesystem::path& content, const std::string& scene, int frames) {
+    HeadlessHost host(content);
+    if (!host.LoadScene(scene)) {
+        std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
+        return 1;
+    }
+    host.Frames(frames);
+    host.Quit();
+    std::cout << "ran " << host.world().FrameCount() << " frames (" << host.world().Time() << " s of game time)\n"
+              << DescribeScenes(host.world());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Room-escape game collection"};
+    app.require_subcommand(1);
+
+    std::string contentDir = DefaultContentDir(argv[0]).string();
+    std::string scene = "Start";
+    int frames = 120;
+    bool headless = false;
+    CLI::App* play = app.add_subcommand("play", "start the game");
+    play->add_option("--content", contentDir, "folder of the built-in content");
+    play->add_option("--scene", scene, "address of the first scene");
+    play->add_option("--frames", frames, "with --headless: how many frames to run")->check(CLI::PositiveNumber);
+    play->add_flag("--headless", headless, "run without a window on a fixed 1/60 s step");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (play->parsed()) {
+        if (!headless) {
+            std::cerr << "escape: this build has no window yet; run with --headless\n";
+            return 2;
+        }
+        return RunHeadless(contentDir, scene, frames);
+    }
+    return 0;
+}

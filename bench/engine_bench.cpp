@@ -1,0 +1,74 @@
+// Engine core figures: one frame of a busy scene, instantiating a template, loading a scene file.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_loader.h"
+#include "platform/content/field_codec.h"
+#include "platform/core/world.h"
+
+using namespace Quillon::Platform;
+
+namespace {
+
+struct Spinner : Component {
+    float speed = 1;
+    float angle = 0;
+    void OnUpdate() override { angle += speed * static_cast<float>(world().DeltaTime()); }
+};
+struct Label : Component {
+    std::string text;
+    int size = 12;
+};
+
+void Register() {
+    ComponentBuilder<Spinner>("Spinner", "Bench.Spinner").Field("speed", &Spinner::speed).Register();
+    ComponentBuilder<Label>("Label", "Bench.Label").Field("text", &Label::text).Field("size", &Label::size).Register();
+}
+
+nlohmann::json ObjectJson(int i) {
+    return {{"name", "Obj" + std::to_string(i)},
+            {"transform", {{"position", {i, i * 2, 0}}}},
+            {"components", {{{"type", "Spinner"}, {"speed", 0.5}}, {{"type", "Label"}, {"text", "label"}, {"size", 14}}}}};
+}
+
+void BM_TickScene(benchmark::State& state) {
+    Register();
+    World world;
+    for (int i = 0; i < state.range(0); ++i) world.CreateObject("O" + std::to_string(i)).AddComponent<Spinner>();
+    world.Tick(1.0 / 60);
+    for (auto _ : state) world.Tick(1.0 / 60);
+}
+BENCHMARK(BM_TickScene)->Arg(1000);
+
+void BM_InstantiateTemplate(benchmark::State& state) {
+    Register();
+    nlohmann::json root = ObjectJson(0);
+    for (int i = 1; i < state.range(0); ++i) root["children"].push_back(ObjectJson(i));
+    const Template tmpl = ParseTemplate(root.dump(), "bench.json");
+    World world;
+    for (auto _ : state) {
+        GameObject& o = world.Instantiate(tmpl);
+        state.PauseTiming();
+        world.Destroy(o);
+        world.Tick(1.0 / 60);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateTemplate)->Arg(100);
+
+void BM_LoadScene(benchmark::State& state) {
+    Register();
+    nlohmann::json scene;
+    for (int i = 0; i < state.range(0); ++i) scene["objects"].push_back(ObjectJson(i));
+    const std::string text = scene.dump();
+    World world;
+    for (auto _ : state) {
+        const ScenePrototype proto = ParseScene(text, "bench.json");
+        world.LoadSceneNow(proto);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_LoadScene)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

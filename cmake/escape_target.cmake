@@ -1,0 +1,18 @@
+# Shared compile settings for every target of the project.
+add_library(escape_options INTERFACE)
+target_compile_options(escape_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(ESCAPE_WERROR)
+  target_compile_options(escape_options INTERFACE -Werror)
+endif()
+if(ESCAPE_SANITIZE)
+  target_compile_options(escape_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(escape_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# escape_library(NAME SOURCES... DEPS ...): one library target per folder.
+function(escape_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC escape_options ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()

@@ -1,0 +1,226 @@
+#include "platform/content/content_loader.h"
+
+#include <functional>
+#include <set>
+#include <unordered_map>
+
+#include "platform/content/field_codec.h"
+
+namespace Quillon::Platform {
+
+std::string ReadContext::Where() const {
+    std::string where = file;
+    if (!objectPath.empty()) where += ": " + objectPath;
+    if (!fields.empty()) {
+        where += ": ";
+        for (const auto& f : fields) where += f;
+    }
+    return where;
+}
+
+void ReadContext::Fail(const std::string& message) const { throw ContentError(Where() + ": " + message); }
+
+void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        auto hex = [&](size_t at) -> float {
+            const std::string part = s.substr(at, 2);
+            size_t used = 0;
+            int n = 0;
+            try {
+                n = std::stoi(part, &used, 16);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != 2) ctx.Fail("malformed colour '" + s + "'");
+            return static_cast<float>(n) / 255.0f;
+        };
+        if (s.size() != 7 && s.size() != 9) ctx.Fail("malformed colour '" + s + "', expected #RRGGBB or #RRGGBBAA");
+        if (s[0] != '#') ctx.Fail("malformed colour '" + s + "'");
+        v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        return;
+    }
+    detail::CheckVectorShape(j, 3, 4, "Color", ctx);
+    v = {detail::ReadComponentFloat(j, "r", 0, 1, ctx), detail::ReadComponentFloat(j, "g", 1, 1, ctx),
+         detail::ReadComponentFloat(j, "b", 2, 1, ctx), detail::ReadComponentFloat(j, "a", 3, 1, ctx)};
+}
+
+namespace {
+
+const std::set<std::string> kObjectKeys = {"name", "id", "tag", "active", "transform", "rect", "components", "children"};
+const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
+const std::set<std::string> kRectKeys = {"anchoredPosition", "size", "anchorMin", "anchorMax", "pivot", "position", "rotation", "scale"};
+
+template <class T>
+void ReadKey(const Json& obj, const char* key, T& out, ReadContext& ctx) {
+    if (auto it = obj.find(key); it != obj.end()) {
+        ctx.fields.push_back(key);
+        FieldCodec<T>::Read(*it, out, ctx);
+        ctx.fields.pop_back();
+    }
+}
+
+void CheckKeys(const Json& obj, const std::set<std::string>& allowed, const char* what, ReadContext& ctx) {
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (!allowed.contains(it.key())) ctx.Fail(std::string("unknown ") + what + " key '" + it.key() + "'");
+}
+
+class Parser {
+public:
+    explicit Parser(std::string file) { ctx_.file = std::move(file); }
+
+    ObjectPrototype ParseObject(const Json& j, const std::string& parentPath) {
+        ctx_.objectPath = parentPath;
+        ctx_.fields.clear();
+        if (!j.is_object()) ctx_.Fail("expected an object, found " + JsonTypeName(j));
+        ObjectPrototype p;
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) ctx_.Fail("an object needs a \"name\" string");
+        p.name = name->get<std::string>();
+        const std::string path = parentPath.empty() ? p.name : parentPath + "/" + p.name;
+        ctx_.objectPath = path;
+        CheckKeys(j, kObjectKeys, "object", ctx_);
+        ReadKey(j, "id", p.contentId, ctx_);
+        ReadKey(j, "tag", p.tag, ctx_);
+        ReadKey(j, "active", p.active, ctx_);
+        if (j.contains("transform") && j.contains("rect")) ctx_.Fail("an object has either \"transform\" or \"rect\"");
+        if (auto t = j.find("transform"); t != j.end()) {
+            ctx_.fields = {"transform"};
+            if (!t->is_object()) ctx_.Fail("expected an object");
+            CheckKeys(*t, kTransformKeys, "transform", ctx_);
+            ReadPlacement(*t, p);
+            ctx_.fields.clear();
+        }
+        if (auto r = j.find("rect"); r != j.end()) {
+            ctx_.fields = {"rect"};
+            if (!r->is_object()) ctx_.Fail("expected an object");
+            CheckKeys(*r, kRectKeys, "rect", ctx_);
+            RectData rect;
+            ReadKey(*r, "anchoredPosition", rect.anchoredPosition, ctx_);
+            ReadKey(*r, "size", rect.size, ctx_);
+            ReadKey(*r, "anchorMin", rect.anchorMin, ctx_);
+            ReadKey(*r, "anchorMax", rect.anchorMax, ctx_);
+            ReadKey(*r, "pivot", rect.pivot, ctx_);
+            ReadPlacement(*r, p);
+            p.rect = rect;
+            ctx_.fields.clear();
+        }
+        if (!p.contentId.empty()) {
+            if (!ids_.insert(p.contentId).second) ctx_.Fail("duplicate id '" + p.contentId + "'");
+        }
+        if (auto cs = j.find("components"); cs != j.end()) {
+            if (!cs->is_array()) ctx_.Fail("\"components\" must be an array");
+            for (const Json& c : *cs) p.components.push_back(ParseComponent(c, path));
+        }
+        if (auto ch = j.find("children"); ch != j.end()) {
+            if (!ch->is_array()) ctx_.Fail("\"children\" must be an array");
+            for (const Json& c : *ch) p.children.push_back(ParseObject(c, path));
+        }
+        ctx_.objectPath = path;
+        return p;
+    }
+
+    // Every "#id" must name an object of the same file that carries what the field expects.
+    void CheckReferences(const std::vector<const ObjectPrototype*>& roots) {
+        std::unordered_map<std::string, const ObjectPrototype*> ids;
+        std::function<void(const ObjectPrototype&)> index = [&](const ObjectPrototype& p) {
+            if (!p.contentId.empty()) ids[p.contentId] = &p;
+            for (const auto& c : p.children) index(c);
+        };
+        for (const auto* r : roots) index(*r);
+        std::function<void(const ObjectPrototype&, const std::string&)> check = [&](const ObjectPrototype& p,
+                                                                                      const std::string& parent) {
+            const std::string path = parent.empty() ? p.name : parent + "/" + p.name;
+            for (const auto& c : p.components) {
+                if (!c.type->listRefs) continue;
+                std::vector<RefUse> uses;
+                c.type->listRefs(*c.value, uses);
+                for (const RefUse& use : uses) {
+                    ReadContext at{ctx_.file, path, {c.type->name + "." + use.field}};
+                    auto it = ids.find(use.id);
+                    if (it == ids.end()) at.Fail("dangling reference \"#" + use.id + "\"");
+                    if (!use.matches(*it->second))
+                        at.Fail("\"#" + use.id + "\" (" + it->second->name + ") does not carry " + use.expected);
+                }
+            }
+            for (const auto& child : p.children) check(child, path);
+        };
+        for (const auto* r : roots) check(*r, "");
+    }
+
+private:
+    void ReadPlacement(const Json& j, ObjectPrototype& p) {
+        ReadKey(j, "position", p.position, ctx_);
+        ReadKey(j, "rotation", p.euler, ctx_);
+        ReadKey(j, "scale", p.scale, ctx_);
+    }
+
+    ComponentPrototype ParseComponent(const Json& j, const std::string& path) {
+        ctx_.objectPath = path;
+        ctx_.fields.clear();
+        if (!j.is_object()) ctx_.Fail("a component must be an object, found " + JsonTypeName(j));
+        auto type = j.find("type");
+        if (type == j.end() || !type->is_string()) ctx_.Fail("a component needs a \"type\" string");
+        const std::string typeName = type->get<std::string>();
+        const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(typeName);
+        if (!info) ctx_.Fail("unknown component type '" + typeName + "'");
+        ComponentPrototype proto{info, info->create()};
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                ctx_.fields = {typeName + ".enabled"};
+                bool enabled = true;
+                FieldCodec<bool>::Read(it.value(), enabled, ctx_);
+                proto.value->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = info->FindField(it.key());
+            ctx_.fields = {typeName + "." + it.key()};
+            if (!field) ctx_.Fail("unknown field");
+            field->read(*proto.value, it.value(), ctx_);
+        }
+        ctx_.fields.clear();
+        return proto;
+    }
+
+    ReadContext ctx_;
+    std::set<std::string> ids_;
+};
+
+Json ParseJson(const std::string& text, const std::string& file) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+ScenePrototype ParseScene(const std::string& text, const std::string& file) {
+    const Json j = ParseJson(text, file);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        throw ContentError(file + ": a scene file is {\"objects\": [...]}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects") throw ContentError(file + ": unknown scene key '" + it.key() + "'");
+    Parser parser(file);
+    ScenePrototype scene;
+    scene.address = file;
+    for (const Json& o : j["objects"]) scene.objects.push_back(parser.ParseObject(o, ""));
+    std::vector<const ObjectPrototype*> roots;
+    for (const auto& o : scene.objects) roots.push_back(&o);
+    parser.CheckReferences(roots);
+    return scene;
+}
+
+Template ParseTemplate(const std::string& text, const std::string& file) {
+    const Json j = ParseJson(text, file);
+    Parser parser(file);
+    Template t;
+    t.address = file;
+    t.root = parser.ParseObject(j, "");
+    parser.CheckReferences({&t.root});
+    return t;
+}
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,77 @@
+#include "platform/content/content_store.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/content_error.h"
+#include "platform/content/content_loader.h"
+
+namespace Quillon::Platform {
+
+void ContentStore::AddFolder(std::filesystem::path folder) {
+    folders_.push_back(std::move(folder));
+    ClearCache();
+}
+
+void ContentStore::RemoveFolder(const std::filesystem::path& folder) {
+    std::erase(folders_, folder);
+    ClearCache();
+}
+
+bool ContentStore::IsSafeAddress(const std::string& address) {
+    if (address.empty() || address.front() == '/' || address.find('\\') != std::string::npos) return false;
+    if (address.find('\0') != std::string::npos) return false;
+    const std::filesystem::path p(address);
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+std::optional<std::filesystem::path> ContentStore::Resolve(const std::string& address,
+                                                           const std::vector<std::string>& extensions) const {
+    if (!IsSafeAddress(address)) return std::nullopt;
+    for (const auto& folder : folders_)
+        for (const auto& ext : extensions) {
+            std::filesystem::path candidate = folder / (address + ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        }
+    return std::nullopt;
+}
+
+std::string ContentStore::ReadText(const std::string& address, const std::vector<std::string>& extensions) const {
+    if (!IsSafeAddress(address)) throw ContentError("'" + address + "' is not a valid content address");
+    const auto path = Resolve(address, extensions);
+    if (!path) throw ContentError("no content at address '" + address + "'");
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (!in.good() && !in.eof()) throw ContentError(path->string() + ": could not be read");
+    return out.str();
+}
+
+std::shared_ptr<const ScenePrototype> ContentStore::LoadScene(const std::string& address) {
+    if (auto it = scenes_.find(address); it != scenes_.end()) return it->second;
+    const std::string text = ReadText(address, {".json"});
+    auto scene = std::make_shared<ScenePrototype>(ParseScene(text, address + ".json"));
+    scene->address = address;
+    scenes_[address] = scene;
+    return scene;
+}
+
+std::shared_ptr<const Template> ContentStore::LoadTemplate(const std::string& address) {
+    if (auto it = templates_.find(address); it != templates_.end()) return it->second;
+    const std::string text = ReadText(address, {".json"});
+    auto tmpl = std::make_shared<Template>(ParseTemplate(text, address + ".json"));
+    tmpl->address = address;
+    templates_[address] = tmpl;
+    return tmpl;
+}
+
+void ContentStore::ClearCache() {
+    scenes_.clear();
+    templates_.clear();
+}
+
+}  // namespace Quillon::Platform

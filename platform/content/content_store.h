@@ -1,0 +1,42 @@
+// Content by address: an address is a path without extension ("Home", "room1/Scenes/Main",
+// "room1/Prefabs/Drawer"), looked up in an ordered list of folders (the install folder's built-in
+// content, the cache of downloaded room content). Parsed scenes and templates are cached.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/prototype.h"
+
+namespace Quillon::Platform {
+
+class ContentStore : public ContentSource {
+public:
+    void AddFolder(std::filesystem::path folder);
+    void RemoveFolder(const std::filesystem::path& folder);
+    const std::vector<std::filesystem::path>& Folders() const { return folders_; }
+
+    // The file for `address` with one of `extensions` (".json", ".png", ...), first folder first.
+    // Addresses that could leave the folders ("..", absolute paths) are rejected.
+    std::optional<std::filesystem::path> Resolve(const std::string& address, const std::vector<std::string>& extensions) const;
+    // Throws ContentError when the address does not resolve or cannot be read.
+    std::string ReadText(const std::string& address, const std::vector<std::string>& extensions) const;
+
+    std::shared_ptr<const ScenePrototype> LoadScene(const std::string& address) override;
+    std::shared_ptr<const Template> LoadTemplate(const std::string& address) override;
+    // Drops the parsed cache (after new content was downloaded over old).
+    void ClearCache();
+
+    static bool IsSafeAddress(const std::string& address);
+
+private:
+    std::vector<std::filesystem::path> folders_;
+    std::map<std::string, std::shared_ptr<const ScenePrototype>> scenes_;
+    std::map<std::string, std::shared_ptr<const Template>> templates_;
+};
+
+}  // namespace Quillon::Platform

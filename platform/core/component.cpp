@@ -1,0 +1,31 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace Quillon::Platform {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return owner_ && enabled_ && !destroyed_ && owner_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || owner_->building_ || !owner_->ActiveInHierarchy() || !created_) return;
+    if (enabled && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnabled();
+        if (!started_) owner_->world().OnComponentAttached(*this);
+    } else if (!enabled && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisabled();
+    }
+}
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,68 @@
+// The base of every behaviour attached to a scene object. Its virtual steps are the fixed life
+// points of the engine; the World calls them in the order of the frame loop.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/ref.h"
+
+namespace Quillon::Platform {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}  // prototypes clone their authored values
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    bool HasOwner() const { return owner_ != nullptr; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsCreated() const { return created_; }
+
+    // The token handles use to notice destruction.
+    const LifeToken& Life() const { return life_; }
+    // Runs `action` when this component is destroyed (subscriptions, timers, tasks it started).
+    void OnDestroyDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
+
+protected:
+    // Once, when the component first becomes part of an active hierarchy.
+    virtual void OnCreated() {}
+    // Each time the component becomes active and enabled, and the opposite.
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    // Once, at the start of the first frame it is active and enabled in, before any per-frame step.
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+    // Once, when the component or its object is destroyed (only if it was created).
+    virtual void OnDestroyed() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    LifeToken life_ = MakeLifeToken();
+    std::vector<std::function<void()>> disposers_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;  // destruction requested
+};
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,71 @@
+// The registry of component types that content files may name: a factory, a clone function for
+// instantiating prototypes, and one descriptor per authored field. The same descriptors drive the
+// content loader and the content validator.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace Quillon::Platform {
+
+class GameObject;
+struct ObjectPrototype;
+struct ReadContext;
+
+// Maps a content id ("door" for "#door") to the object built for it in the same file.
+using RefResolver = std::function<GameObject*(const std::string& id)>;
+
+// One "#id" reference found in authored data, with what the referenced object must carry.
+struct RefUse {
+    std::string field;
+    std::string id;
+    std::string expected;  // "object" or a component type name
+    std::function<bool(const ObjectPrototype&)> matches;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;  // for messages and the validator: "int", "list of StateSet", ...
+    std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
+};
+
+struct ComponentTypeInfo {
+    std::string name;      // the name content files use
+    std::string fullName;  // namespace-qualified, for diagnostics
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    // Resolves "#id" references of one instance (absent when the type has none).
+    std::function<void(Component&, const RefResolver&)> resolveRefs;
+    // Lists the "#id" references of a prototype so the loader can report dangling ones.
+    std::function<void(const Component&, std::vector<struct RefUse>&)> listRefs;
+
+    const FieldInfo* FindField(const std::string& field) const {
+        for (const auto& f : fields)
+            if (f.name == field) return &f;
+        return nullptr;
+    }
+};
+
+class ComponentRegistry {
+public:
+    // The process-wide registry; each library adds its types through its Register...() function.
+    static ComponentRegistry& Instance();
+
+    ComponentTypeInfo& Add(ComponentTypeInfo info);
+    const ComponentTypeInfo* Find(const std::string& name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentTypeInfo>> types_;
+};
+
+}  // namespace Quillon::Platform

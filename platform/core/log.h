@@ -1,0 +1,47 @@
+// Logging for the whole system. Lines go to spdlog; tests attach a LogCapture to assert on the
+// exact text of lines the behaviour depends on.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quillon::Platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+namespace Log {
+void Info(std::string_view line);
+void Warning(std::string_view line);
+void Error(std::string_view line);
+void Write(LogLevel level, std::string_view line);
+}  // namespace Log
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Records every line written while it exists (several captures may be alive at once).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts() const;
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear();
+
+    void Append(LogLevel level, std::string_view line);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace Quillon::Platform

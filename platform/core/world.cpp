@@ -1,0 +1,472 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/core/component_registry.h"
+#include "platform/core/log.h"
+
+namespace Quillon::Platform {
+namespace {
+thread_local World* t_current = nullptr;
+
+void LogTaskError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Unhandled error in a task: ") + e.what());
+    } catch (...) {
+        Log::Error("Unhandled error in a task");
+    }
+}
+}  // namespace
+
+World::World()
+    : persistentScene_(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", true, {}})),
+      activeScene_(std::make_unique<Scene>(Scene{"Untitled", false, {}})),
+      previous_(t_current) {
+    t_current = this;
+}
+
+World::~World() {
+    // Tear down as a quitting app does: every live component gets its destroyed step.
+    for (auto& r : roots_)
+        if (r->handle) r->handle.destroy();
+    roots_.clear();
+    TearDownScene(*activeScene_);
+    TearDownScene(*persistentScene_);
+    t_current = previous_;
+}
+
+World& World::Current() {
+    if (!t_current) throw std::logic_error("no World exists on this thread");
+    return *t_current;
+}
+World* World::CurrentIfAny() { return t_current; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *obj;
+    if (parent) {
+        obj->parent_ = parent;
+        obj->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        obj->scene_ = activeScene_.get();
+        obj->activeInHierarchy_ = true;
+        activeScene_->roots.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyObjects_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    destroyComponents_.emplace_back(&component);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.Root();
+    if (root.scene_ == persistentScene_.get()) return;
+    Scene* from = root.scene_;
+    if (!from) return;
+    auto it = std::find_if(from->roots.begin(), from->roots.end(), [&](const auto& p) { return p.get() == &root; });
+    if (it == from->roots.end()) return;
+    root.scene_ = persistentScene_.get();
+    persistentScene_->roots.push_back(std::move(*it));
+    from->roots.erase(it);
+}
+
+// ---------------------------------------------------------------- life points
+
+void World::OnComponentAttached(Component& c) {
+    GameObject& o = *c.owner_;
+    if (!o.activeInHierarchy_ || c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        live_.push_back({&c, c.Life()});
+        c.OnCreated();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_ && !c.destroyed_) {
+        c.enabledCalled_ = true;
+        c.OnEnabled();
+    }
+    if (c.enabled_ && !c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back({&c, c.Life()});
+    }
+}
+
+void World::RunCreation(const std::vector<GameObject*>& roots) {
+    // Every component of the new hierarchy is created before any of them is enabled or started.
+    std::vector<Component*> fresh;
+    for (GameObject* root : roots)
+        root->VisitDepthFirst([&](const GameObject& o) {
+            if (!o.activeInHierarchy_) return false;
+            for (const auto& c : o.components_)
+                if (!c->created_ && !c->destroyed_) fresh.push_back(c.get());
+            return true;
+        });
+    for (Component* c : fresh) {
+        c->created_ = true;
+        live_.push_back({c, c->Life()});
+    }
+    std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
+    for (auto& r : refs)
+        if (Component* c = r.Get(); c && !c->destroyed_) c->OnCreated();
+    for (auto& r : refs)
+        if (Component* c = r.Get()) OnComponentAttached(*c);
+}
+
+void World::OnActivated(GameObject& root) {
+    std::vector<GameObject*> roots{&root};
+    RunCreation(roots);
+    // Components created earlier and merely deactivated get their enabled step again.
+    std::vector<Ref<Component>> again;
+    root.VisitDepthFirst([&](const GameObject& o) {
+        if (!o.activeInHierarchy_) return false;
+        for (const auto& c : o.components_)
+            if (c->created_ && c->enabled_ && !c->enabledCalled_ && !c->destroyed_) again.emplace_back(c.get());
+        return true;
+    });
+    for (auto& r : again)
+        if (Component* c = r.Get()) OnComponentAttached(*c);
+}
+
+void World::OnDeactivated(GameObject& root) {
+    std::vector<Ref<Component>> going;
+    root.VisitDepthFirst([&](const GameObject& o) {
+        for (const auto& c : o.components_)
+            if (c->enabledCalled_) going.emplace_back(c.get());
+        return true;
+    });
+    for (auto& r : going)
+        if (Component* c = r.Get(); c && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisabled();
+        }
+}
+
+// ---------------------------------------------------------------- content
+
+void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, GameObject* parent, Scene* scene,
+                         std::vector<GameObject*>& created) {
+    std::unordered_map<std::string, GameObject*> ids;
+    struct Pending {
+        GameObject* object;
+        const ObjectPrototype* proto;
+    };
+    std::vector<Pending> all;
+    std::function<GameObject&(const ObjectPrototype&, GameObject*)> build = [&](const ObjectPrototype& p,
+                                                                                 GameObject* under) -> GameObject& {
+        auto obj = std::make_unique<GameObject>(*this, p.name);
+        GameObject& o = *obj;
+        o.building_ = true;
+        o.tag_ = p.tag;
+        o.activeSelf_ = p.active;
+        o.transform_.SetLocalPosition(p.position);
+        o.transform_.SetLocalEulerAngles(p.euler);
+        o.transform_.SetLocalScale(p.scale);
+        if (p.rect) o.transform_.EnsureRect() = *p.rect;
+        if (under) {
+            o.parent_ = under;
+            under->children_.push_back(std::move(obj));
+        } else {
+            o.scene_ = scene;
+            scene->roots.push_back(std::move(obj));
+        }
+        if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
+        for (const auto& cp : p.components) o.Attach(cp.type->clone(*cp.value));
+        all.push_back({&o, &p});
+        for (const auto& child : p.children) build(child, &o);
+        return o;
+    };
+    for (const ObjectPrototype* p : prototypes) created.push_back(&build(*p, parent));
+
+    // References between objects of the same file resolve against this instance's objects.
+    const RefResolver resolver = [&](const std::string& id) -> GameObject* {
+        auto it = ids.find(id);
+        return it == ids.end() ? nullptr : it->second;
+    };
+    for (const Pending& pending : all) {
+        for (size_t i = 0; i < pending.proto->components.size(); ++i) {
+            const ComponentTypeInfo& type = *pending.proto->components[i].type;
+            if (type.resolveRefs) type.resolveRefs(*pending.object->components_[i], resolver);
+        }
+    }
+    for (const Pending& pending : all) pending.object->building_ = false;
+    for (GameObject* root : created) {
+        const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
+        root->RefreshActiveInHierarchy(parentActive);
+    }
+}
+
+GameObject& World::Instantiate(const ObjectPrototype& prototype, GameObject* parent) {
+    std::vector<GameObject*> created;
+    BuildObjects({&prototype}, parent, activeScene_.get(), created);
+    RunCreation(created);
+    return *created.front();
+}
+
+GameObject& World::Instantiate(const std::string& templateAddress, GameObject* parent) {
+    if (!content_) throw std::logic_error("Instantiate(" + templateAddress + "): no content source");
+    const std::shared_ptr<const Template> t = content_->LoadTemplate(templateAddress);
+    return Instantiate(t->root, parent);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Future<bool> World::LoadScene(const std::string& address) {
+    Future<bool> done;
+    pendingLoads_.push_back({address, done});
+    return done;
+}
+
+void World::LoadSceneNow(const ScenePrototype& scene) {
+    TearDownScene(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(Scene{scene.address, false, {}});
+    std::vector<const ObjectPrototype*> protos;
+    for (const auto& o : scene.objects) protos.push_back(&o);
+    std::vector<GameObject*> created;
+    BuildObjects(protos, nullptr, activeScene_.get(), created);
+    RunCreation(created);
+}
+
+void World::ApplyPendingSceneLoad() {
+    while (!pendingLoads_.empty()) {
+        // Only the last request of a frame matters; earlier ones are superseded.
+        std::vector<PendingLoad> loads = std::move(pendingLoads_);
+        pendingLoads_.clear();
+        for (size_t i = 0; i + 1 < loads.size(); ++i) loads[i].done.Complete(false);
+        PendingLoad& load = loads.back();
+        std::shared_ptr<const ScenePrototype> scene;
+        try {
+            if (!content_) throw std::runtime_error("no content source");
+            scene = content_->LoadScene(load.address);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + load.address + "' could not be loaded: " + e.what());
+            load.done.Complete(false);
+            continue;
+        }
+        LoadSceneNow(*scene);
+        load.done.Complete(true);
+    }
+}
+
+void World::TearDownScene(Scene& scene) {
+    while (!scene.roots.empty()) {
+        GameObject& root = *scene.roots.back();
+        DestroyTree(root);
+        std::erase_if(scene.roots, [&](const auto& p) { return p.get() == &root; });
+    }
+    std::erase_if(live_, [](const Live& l) { return l.life.expired(); });
+}
+
+// Runs the disabled and destroyed steps of a whole tree, parents first, without freeing memory.
+void World::DestroyTree(GameObject& object) {
+    object.destroyRequested_ = true;
+    std::vector<Ref<GameObject>> order;
+    object.VisitDepthFirst([&](const GameObject& o) {
+        order.emplace_back(const_cast<GameObject*>(&o));
+        return true;
+    });
+    for (auto& ref : order) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        o->destroyRequested_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroyed_ = true;
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisabled();
+            }
+            if (c.created_) c.OnDestroyed();
+            auto disposers = std::move(c.disposers_);
+            for (auto& d : disposers) d();
+        }
+        auto disposers = std::move(o->disposers_);
+        for (auto& d : disposers) d();
+    }
+}
+
+// ---------------------------------------------------------------- searches
+
+void World::ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const {
+    bool stop = false;
+    for (const Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
+        for (size_t i = 0; i < scene->roots.size() && !stop; ++i) {
+            scene->roots[i]->VisitDepthFirst([&](const GameObject& o) {
+                if (stop || !o.activeInHierarchy_ || o.destroyRequested_) return false;
+                stop = visit(const_cast<GameObject&>(o));
+                return !stop;
+            });
+        }
+    }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& o) {
+        if (o.tag_ == tag) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachActiveObject([&](GameObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return false;
+    });
+    return out;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& o) {
+        if (o.name_ == name) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::AddFrameStep(FrameStep step, std::function<void()> work) {
+    steps_[static_cast<int>(step)].push_back(std::move(work));
+}
+
+void World::Tick(double deltaSeconds) {
+    ++frame_;
+    deltaTime_ = deltaSeconds;
+    time_ += deltaSeconds;
+    scheduler_.SetClock(frame_, time_);
+    scheduler_.RunPosted();                                                  // 1
+    for (auto& s : steps_[static_cast<int>(FrameStep::Pointer)]) s();        // 2
+    RunStarts();                                                             // 3
+    RunUpdates();                                                            // 4
+    scheduler_.RunDue(frame_, time_);                                        // 5
+    ReapTasks();
+    for (auto& s : steps_[static_cast<int>(FrameStep::Tweens)]) s();         // 6
+    RunDestruction();                                                        // 7
+    ApplyPendingSceneLoad();
+    ReapTasks();
+    for (auto& s : steps_[static_cast<int>(FrameStep::Draw)]) s();           // 8
+}
+
+void World::RunStarts() {
+    std::vector<Live> queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (const Live& l : queue) {
+        if (l.life.expired()) continue;
+        Component& c = *l.component;
+        c.startQueued_ = false;
+        if (c.started_ || c.destroyed_) continue;
+        if (!c.IsActiveAndEnabled()) continue;  // queued again when it is activated
+        c.started_ = true;
+        c.OnStart();
+    }
+}
+
+void World::RunUpdates() {
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& c = *live_[i].component;
+        if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_) c.OnUpdate();
+    }
+}
+
+void World::RunDestruction() {
+    bool any = false;
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        any = true;
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisabled();
+            }
+            if (c->created_) c->OnDestroyed();
+            auto disposers = std::move(c->disposers_);
+            for (auto& d : disposers) d();
+            auto& list = c->owner_->components_;
+            std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            DestroyTree(*o);
+            if (GameObject* p = o->parent_) {
+                std::erase_if(p->children_, [&](const auto& c) { return c.get() == o; });
+            } else if (Scene* s = o->scene_) {
+                std::erase_if(s->roots, [&](const auto& c) { return c.get() == o; });
+            }
+        }
+    }
+    if (any) std::erase_if(live_, [](const Live& l) { return l.life.expired(); });
+}
+
+// ---------------------------------------------------------------- tasks
+
+void World::StartTask(Task<void> task, const Component* owner) {
+    auto root = std::make_shared<TaskRoot>();
+    root->scheduler = &scheduler_;
+    if (owner) {
+        root->owner = owner->Life();
+        root->hasOwner = true;
+    }
+    auto handle = task.Release();
+    handle.promise().root = root;
+    root->handle = handle;
+    roots_.push_back(root);
+    handle.resume();
+    if (root->done) ReapTasks();
+}
+
+void World::ReapTasks() {
+    std::erase_if(roots_, [](const std::shared_ptr<TaskRoot>& r) {
+        if (r->Alive()) return false;
+        if (r->done && r->error) LogTaskError(r->error);
+        r->handle.destroy();
+        r->handle = {};
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- application events
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
+    std::vector<Ref<Component>> targets;
+    for (const Live& l : live_)
+        if (!l.life.expired()) targets.emplace_back(l.component);
+    for (auto& r : targets)
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) fn(*c);
+}
+
+void World::SetPaused(bool paused) {
+    paused_ = paused;
+    ForEachComponent([paused](Component& c) { c.OnPause(paused); });
+}
+
+void World::Quit() {
+    quitRequested_ = true;
+    ForEachComponent([](Component& c) { c.OnQuit(); });
+}
+
+}  // namespace Quillon::Platform

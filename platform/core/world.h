@@ -1,0 +1,157 @@
+// The engine instance: loaded scenes, the frame loop, the scheduler and task roots, and the
+// searches game code uses to reach other objects. Everything here runs on the main thread; other
+// threads hand work over with Post.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/prototype.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/task.h"
+
+namespace Quillon::Platform {
+
+struct Scene {
+    std::string name;
+    bool persistent = false;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+// The steps of one frame that services outside the core plug into.
+enum class FrameStep { Pointer, Tweens, Draw };
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the calling (main) thread: the most recently created one still alive.
+    static World& Current();
+    static World* CurrentIfAny();
+
+    // ---- objects
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Moves the object's root to the persistent scene, which survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // ---- content
+    void SetContentSource(ContentSource* source) { content_ = source; }
+    ContentSource* Content() const { return content_; }
+    // A fresh copy of the tree as a new root (or under `parent`); its life points run at once.
+    GameObject& Instantiate(const ObjectPrototype& prototype, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Template& tmpl, GameObject* parent = nullptr) { return Instantiate(tmpl.root, parent); }
+    // Loads the template at `address` through the content source (parsed once, then cached there).
+    GameObject& Instantiate(const std::string& templateAddress, GameObject* parent = nullptr);
+
+    // ---- scenes
+    // Replaces the current scene at the end of this frame. The future completes with true once
+    // the new scene is in place, or false (with an error line) if it could not be loaded, in
+    // which case the current scene stays.
+    Future<bool> LoadScene(const std::string& address);
+    // Builds a scene from an already parsed prototype at once (tests and the headless host).
+    void LoadSceneNow(const ScenePrototype& scene);
+    const Scene& ActiveScene() const { return *activeScene_; }
+    const Scene& PersistentScene() const { return *persistentScene_; }
+
+    // ---- searches over active objects of every loaded scene
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* FindByName(std::string_view name) const;
+    template <class T>
+    T* FindFirstComponent() const {
+        T* found = nullptr;
+        ForEachActiveObject([&](GameObject& o) {
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        ForEachActiveObject([&](GameObject& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+    // Visits active objects depth-first, persistent scene first; `visit` returns true to stop.
+    void ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const;
+
+    // ---- frame loop
+    void Tick(double deltaSeconds);
+    double DeltaTime() const { return deltaTime_; }
+    double Time() const { return time_; }
+    int64_t FrameCount() const { return frame_; }
+    void AddFrameStep(FrameStep step, std::function<void()> work);
+
+    Scheduler& scheduler() { return scheduler_; }
+    // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
+    void Post(std::function<void()> work) { scheduler_.Post(std::move(work)); }
+
+    // Starts a root task at once; it is cancelled when `owner` (if given) is destroyed.
+    void StartTask(Task<void> task, const Component* owner = nullptr);
+    size_t RunningTaskCount() const { return roots_.size(); }
+
+    // ---- application events
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
+    void Quit();
+    bool IsQuitRequested() const { return quitRequested_; }
+
+    // Internal: a component was attached to an object; runs its life points if the object is live.
+    void OnComponentAttached(Component& c);
+    void OnActivated(GameObject& root);
+    void OnDeactivated(GameObject& root);
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void RunDestruction();
+    void ReapTasks();
+    void ApplyPendingSceneLoad();
+    void DestroyTree(GameObject& object);
+    void TearDownScene(Scene& scene);
+    void BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, GameObject* parent, Scene* scene,
+                      std::vector<GameObject*>& created);
+    void RunCreation(const std::vector<GameObject*>& roots);
+    void ForEachComponent(const std::function<void(Component&)>& fn) const;
+
+    ContentSource* content_ = nullptr;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<Scene> activeScene_;
+    struct Live {
+        Component* component;
+        WeakLife life;
+    };
+    std::vector<Live> live_;
+    std::vector<Live> startQueue_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::shared_ptr<TaskRoot>> roots_;
+    struct PendingLoad {
+        std::string address;
+        Future<bool> done;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::function<void()>> steps_[3];
+    Scheduler scheduler_;
+    World* previous_ = nullptr;
+    double deltaTime_ = 0;
+    double time_ = 0;
+    int64_t frame_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Quillon::Platform

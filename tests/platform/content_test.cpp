@@ -1,0 +1,190 @@
+// Scene and template files: every field kind is read, references resolve per instance, and each
+// kind of fault names the file, the object path and the field.
+#include <gtest/gtest.h>
+
+#include "platform/content/content_error.h"
+#include "platform/content/content_loader.h"
+#include "platform/content/field_codec.h"
+#include "tests/support/test_world.h"
+
+using namespace Quillon::Platform;
+using Quillon::Testing::TestWorld;
+
+namespace {
+
+enum class Mode { Off = 0, On = 1, Blink = 7 };
+
+struct Cond {
+    std::string stateName;
+    int stateNum = 0;
+};
+
+struct Target : Component {
+    int n = 0;
+};
+
+struct Everything : Component {
+    int i = 0;
+    float f = 0;
+    bool b = false;
+    std::string s;
+    Mode mode = Mode::Off;
+    Vector2 v2;
+    Vector3 v3;
+    Color color;
+    std::vector<int> ints;
+    std::vector<std::vector<Cond>> conds;
+    AssetRef<struct SpriteTag> sprite;
+    ObjectRef other;
+    ComponentRef<Target> target;
+    std::vector<ObjectRef> others;
+};
+
+}  // namespace
+
+namespace Quillon::Platform {
+template <>
+struct EnumNames<Mode> {
+    static constexpr std::pair<Mode, const char*> values[] = {{Mode::Off, "Off"}, {Mode::On, "On"}, {Mode::Blink, "Blink"}};
+};
+template <>
+struct Record<Cond> {
+    static constexpr const char* name = "Cond";
+    template <class F>
+    static constexpr void Fields(F&& f) {
+        f("stateName", &Cond::stateName);
+        f("stateNum", &Cond::stateNum);
+    }
+};
+}  // namespace Quillon::Platform
+
+namespace {
+
+void RegisterTypes() {
+    ComponentBuilder<Target>("Target", "Tests.Target").Field("n", &Target::n).Register();
+    ComponentBuilder<Everything>("Everything", "Tests.Everything")
+        .Field("i", &Everything::i)
+        .Field("f", &Everything::f)
+        .Field("b", &Everything::b)
+        .Field("s", &Everything::s)
+        .Field("mode", &Everything::mode)
+        .Field("v2", &Everything::v2)
+        .Field("v3", &Everything::v3)
+        .Field("color", &Everything::color)
+        .Field("ints", &Everything::ints)
+        .Field("conds", &Everything::conds)
+        .Field("sprite", &Everything::sprite)
+        .Field("other", &Everything::other)
+        .Field("target", &Everything::target)
+        .Field("others", &Everything::others)
+        .Register();
+}
+
+constexpr const char* kTemplate = R"({"name": "Box", "id": "box", "tag": "Crate", "transform": {"position": [1, 2, 3], "rotation": [0, 0, 45], "scale": [2, 2, 1]},
+  "components": [{"type": "Everything", "i": -4, "f": 0.5, "b": true, "s": "日本語", "mode": "Blink", "v2": [1, 2], "v3": {"x": 1, "y": 2, "z": 3},
+     "color": "#FF000080", "ints": [1, 2, 3], "conds": [[{"stateName": "A", "stateNum": 1}], []], "sprite": "room/Sprites/box",
+     "other": "#lid", "target": "#lid", "others": ["#box", "#lid"]}],
+  "children": [{"name": "Lid", "id": "lid", "active": false, "rect": {"anchoredPosition": [5, 6], "size": [10, 20]},
+                "components": [{"type": "Target", "n": 3, "enabled": false}]}]})";
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTypes(); }
+    TestWorld t;
+};
+
+TEST_F(ContentTest, EveryFieldKindIsReadAndReferencesResolvePerInstance) {
+    const Template tmpl = ParseTemplate(kTemplate, "Box.json");
+    GameObject& a = t.world.Instantiate(tmpl);
+    GameObject& b = t.world.Instantiate(tmpl);
+    auto* e = a.GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->i, -4);
+    EXPECT_FLOAT_EQ(e->f, 0.5f);
+    EXPECT_TRUE(e->b);
+    EXPECT_EQ(e->s, "日本語");
+    EXPECT_EQ(e->mode, Mode::Blink);
+    EXPECT_EQ(e->v2, (Vector2{1, 2}));
+    EXPECT_EQ(e->v3, (Vector3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(e->color.r, 1);
+    EXPECT_NEAR(e->color.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(e->ints, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(e->conds.size(), 2u);
+    EXPECT_EQ(e->conds[0][0].stateName, "A");
+    EXPECT_TRUE(e->conds[1].empty());
+    EXPECT_EQ(e->sprite.address, "room/Sprites/box");
+    EXPECT_EQ(a.Tag(), "Crate");
+    EXPECT_EQ(a.transform().LocalScale(), (Vector3{2, 2, 1}));
+
+    GameObject* lidA = a.Find("Lid");
+    EXPECT_EQ(e->other.Get(), lidA);
+    EXPECT_EQ(e->target.Get(), lidA->GetComponent<Target>());
+    EXPECT_EQ(e->others[0].Get(), &a);
+    EXPECT_FALSE(lidA->ActiveSelf());
+    EXPECT_FALSE(lidA->GetComponent<Target>()->Enabled());
+    EXPECT_EQ(lidA->transform().AnchoredPosition(), (Vector2{5, 6}));
+    EXPECT_EQ(b.GetComponent<Everything>()->other.Get(), b.Find("Lid")) << "each copy points into itself";
+}
+
+TEST_F(ContentTest, NumbersSelectEnumerationMembers) {
+    const Template tmpl = ParseTemplate(R"({"name": "X", "components": [{"type": "Everything", "mode": 7}]})", "X.json");
+    EXPECT_EQ(static_cast<const Everything&>(*tmpl.root.components[0].value).mode, Mode::Blink);
+}
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    const char* message;  // the whole message must name file, object path and field
+};
+
+std::ostream& operator<<(std::ostream& out, const BadCase& c) { return out << c.what; }
+
+class ContentErrors : public ContentTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(ContentErrors, NameFileObjectAndField) {
+    const BadCase& c = GetParam();
+    try {
+        ParseScene(c.json, "Scenes/Bad.json");
+        FAIL() << "expected a content error for " << c.what;
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentErrors,
+    ::testing::Values(
+        BadCase{"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                "Scenes/Bad.json: A/B: unknown component type 'Nope'"},
+        BadCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "colour": [1,1,1]}]}]})",
+                "Scenes/Bad.json: A: Everything.colour: unknown field"},
+        BadCase{"mistyped value", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "i": "3"}]}]})",
+                "Scenes/Bad.json: A: Everything.i: expected int, found string"},
+        BadCase{"mistyped nested value", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "conds": [[{"stateName": "S", "stateNum": 1.5}]]}]}]})",
+                "Scenes/Bad.json: A: Everything.conds[0][0].stateNum: expected int, found number"},
+        BadCase{"unknown record field", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "conds": [[{"state": "S"}]]}]}]})",
+                "Scenes/Bad.json: A: Everything.conds[0][0]: unknown field 'state' of Cond"},
+        BadCase{"unknown enum member", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "mode": "Sometimes"}]}]})",
+                "Scenes/Bad.json: A: Everything.mode: unknown enumeration member 'Sometimes'"},
+        BadCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "other": "#ghost"}]}]})",
+                "Scenes/Bad.json: A: Everything.other: dangling reference \"#ghost\""},
+        BadCase{"reference to the wrong kind", R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Everything", "target": "#a"}]}]})",
+                "Scenes/Bad.json: A: Everything.target: \"#a\" (A) does not carry a component of the referenced type"},
+        BadCase{"unknown object key", R"({"objects": [{"name": "A", "compnents": []}]})", "Scenes/Bad.json: A: unknown object key 'compnents'"},
+        BadCase{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "Scenes/Bad.json: B: duplicate id 'x'"},
+        BadCase{"not a scene", R"([1, 2])", "Scenes/Bad.json: a scene file is {\"objects\": [...]}"}));
+
+TEST_F(ContentTest, MissingAndUnsafeAddressesAreContentErrors) {
+    EXPECT_THROW(t.content.LoadTemplate("Nowhere"), ContentError);
+    EXPECT_THROW(t.content.LoadScene("../etc/passwd"), ContentError);
+    EXPECT_THROW(t.content.LoadScene("/abs/path"), ContentError);
+    t.WriteContent("Broken.json", "{not json");
+    try {
+        t.content.LoadScene("Broken");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.json: not valid JSON"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

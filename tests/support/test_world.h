@@ -1,0 +1,45 @@
+// A headless world for tests: a World on a fake clock, a content store over a temporary folder,
+// and helpers to write content files and step frames.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/content/content_store.h"
+#include "platform/core/world.h"
+
+namespace Quillon::Testing {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+class TestWorld {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    TestWorld();
+
+    Platform::World world;
+    Platform::ContentStore content;
+    TempDir contentDir;
+    TempDir dataDir;
+
+    // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
+    void WriteContent(const std::string& relative, const std::string& text);
+    void Frames(int count, double step = kFrame);
+    // Steps frames until `seconds` of frame time have passed.
+    void Seconds(double seconds, double step = kFrame);
+};
+
+}  // namespace Quillon::Testing
