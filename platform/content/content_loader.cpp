@@ -67,7 +67,10 @@ void CheckKeys(const Json& obj, const std::set<std::string>& allowed, const char
 
 class Parser {
 public:
-    explicit Parser(std::string file) { ctx_.file = std::move(file); }
+    Parser(std::string file, ContentSource* content) {
+        ctx_.file = std::move(file);
+        ctx_.content = content;
+    }
 
     ObjectPrototype ParseObject(const Json& j, const std::string& parentPath) {
         ctx_.objectPath = parentPath;
@@ -136,7 +139,7 @@ public:
                 std::vector<RefUse> uses;
                 c.type->listRefs(*c.value, uses);
                 for (const RefUse& use : uses) {
-                    ReadContext at{ctx_.file, path, {c.type->name + "." + use.field}};
+                    ReadContext at{ctx_.file, path, {c.type->name + "." + use.field}, nullptr};
                     auto it = ids.find(use.id);
                     if (it == ids.end()) at.Fail("dangling reference \"#" + use.id + "\"");
                     if (!use.matches(*it->second))
@@ -197,13 +200,13 @@ Json ParseJson(const std::string& text, const std::string& file) {
 
 }  // namespace
 
-ScenePrototype ParseScene(const std::string& text, const std::string& file) {
+ScenePrototype ParseScene(const std::string& text, const std::string& file, ContentSource* content) {
     const Json j = ParseJson(text, file);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         throw ContentError(file + ": a scene file is {\"objects\": [...]}");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects") throw ContentError(file + ": unknown scene key '" + it.key() + "'");
-    Parser parser(file);
+    Parser parser(file, content);
     ScenePrototype scene;
     scene.address = file;
     for (const Json& o : j["objects"]) scene.objects.push_back(parser.ParseObject(o, ""));
@@ -213,9 +216,9 @@ ScenePrototype ParseScene(const std::string& text, const std::string& file) {
     return scene;
 }
 
-Template ParseTemplate(const std::string& text, const std::string& file) {
+Template ParseTemplate(const std::string& text, const std::string& file, ContentSource* content) {
     const Json j = ParseJson(text, file);
-    Parser parser(file);
+    Parser parser(file, content);
     Template t;
     t.address = file;
     t.root = parser.ParseObject(j, "");

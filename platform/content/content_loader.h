@@ -8,8 +8,8 @@
 
 namespace Quillon::Platform {
 
-// `file` names the source in error messages.
-ScenePrototype ParseScene(const std::string& text, const std::string& file);
-Template ParseTemplate(const std::string& text, const std::string& file);
+// `file` names the source in error messages; `content` loads the assets that fields name.
+ScenePrototype ParseScene(const std::string& text, const std::string& file, ContentSource* content = nullptr);
+Template ParseTemplate(const std::string& text, const std::string& file, ContentSource* content = nullptr);
 
 }  // namespace Quillon::Platform

@@ -54,7 +54,7 @@ std::string ContentStore::ReadText(const std::string& address, const std::vector
 std::shared_ptr<const ScenePrototype> ContentStore::LoadScene(const std::string& address) {
     if (auto it = scenes_.find(address); it != scenes_.end()) return it->second;
     const std::string text = ReadText(address, {".json"});
-    auto scene = std::make_shared<ScenePrototype>(ParseScene(text, address + ".json"));
+    auto scene = std::make_shared<ScenePrototype>(ParseScene(text, address + ".json", this));
     scene->address = address;
     scenes_[address] = scene;
     return scene;
@@ -63,13 +63,14 @@ std::shared_ptr<const ScenePrototype> ContentStore::LoadScene(const std::string&
 std::shared_ptr<const Template> ContentStore::LoadTemplate(const std::string& address) {
     if (auto it = templates_.find(address); it != templates_.end()) return it->second;
     const std::string text = ReadText(address, {".json"});
-    auto tmpl = std::make_shared<Template>(ParseTemplate(text, address + ".json"));
+    auto tmpl = std::make_shared<Template>(ParseTemplate(text, address + ".json", this));
     tmpl->address = address;
     templates_[address] = tmpl;
     return tmpl;
 }
 
 void ContentStore::ClearCache() {
+    ClearAssetCache();
     scenes_.clear();
     templates_.clear();
 }

@@ -22,7 +22,8 @@ public:
 
     // The file for `address` with one of `extensions` (".json", ".png", ...), first folder first.
     // Addresses that could leave the folders ("..", absolute paths) are rejected.
-    std::optional<std::filesystem::path> Resolve(const std::string& address, const std::vector<std::string>& extensions) const;
+    std::optional<std::filesystem::path> Resolve(const std::string& address,
+                                                 const std::vector<std::string>& extensions) const override;
     // Throws ContentError when the address does not resolve or cannot be read.
     std::string ReadText(const std::string& address, const std::vector<std::string>& extensions) const;
 

@@ -160,6 +160,18 @@ struct FieldCodec<Color> : NoRefs {
     static void Read(const Json& j, Color& v, ReadContext& ctx);
 };
 
+template <>
+struct Record<Rect> {
+    static constexpr const char* name = "Rect";
+    template <class F>
+    static constexpr void Fields(F&& f) {
+        f("x", &Rect::x);
+        f("y", &Rect::y);
+        f("width", &Rect::width);
+        f("height", &Rect::height);
+    }
+};
+
 template <class T>
 struct FieldCodec<AssetRef<T>> : NoRefs {
     static std::string Kind() { return "asset address"; }
@@ -170,6 +182,27 @@ struct FieldCodec<AssetRef<T>> : NoRefs {
         }
         if (!j.is_string()) ctx.Fail("expected an asset address, found " + JsonTypeName(j));
         v.address = j.get<std::string>();
+    }
+};
+
+// Assets loaded when the file is parsed, so a missing picture or clip is a load error that names
+// the field. null means "none".
+template <class T>
+    requires requires(ContentSource& c, const std::string& a) { AssetLoader<T>::Load(c, a); }
+struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
+    static std::string Kind() { return "asset address"; }
+    static void Read(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) ctx.Fail("expected an asset address, found " + JsonTypeName(j));
+        if (!ctx.content) ctx.Fail("assets can only be loaded through a content store");
+        try {
+            v = ctx.content->LoadAsset<T>(j.get<std::string>());
+        } catch (const ContentError& e) {
+            ctx.Fail(e.what());
+        }
     }
 };
 

@@ -2,8 +2,12 @@
 // number of times. Components here are authored values that are cloned per instance.
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
 #include <string>
 #include <vector>
 
@@ -45,13 +49,34 @@ struct ScenePrototype {
     std::vector<ObjectPrototype> objects;
 };
 
-// Where the World gets scenes and templates by address (built-in folder, remote content cache).
+// Loads one asset type from content; specialise with
+//   static std::shared_ptr<const T> Load(ContentSource&, const std::string& address);
+template <class T>
+struct AssetLoader;
+
+// Where the World gets scenes, templates and other assets by address (built-in folder, remote
+// content cache). Loaded assets are cached per type and address.
 class ContentSource {
 public:
     virtual ~ContentSource() = default;
     // Both throw ContentError (naming the address) when the content is missing or malformed.
     virtual std::shared_ptr<const ScenePrototype> LoadScene(const std::string& address) = 0;
     virtual std::shared_ptr<const Template> LoadTemplate(const std::string& address) = 0;
+    // The file behind `address` with one of `extensions`, if any.
+    virtual std::optional<std::filesystem::path> Resolve(const std::string& address,
+                                                         const std::vector<std::string>& extensions) const = 0;
+
+    // The asset at `address` (cached); what a missing or malformed asset does is the loader's.
+    template <class T>
+    std::shared_ptr<const T> LoadAsset(const std::string& address) {
+        auto& slot = assets_[{std::type_index(typeid(T)), address}];
+        if (!slot) slot = AssetLoader<T>::Load(*this, address);
+        return std::static_pointer_cast<const T>(slot);
+    }
+    void ClearAssetCache() { assets_.clear(); }
+
+private:
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;
 };
 
 }  // namespace Quillon::Platform

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/prototype.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/stream.h"
 #include "platform/core/task.h"
 
 namespace Quillon::Platform {
@@ -21,6 +22,13 @@ struct Scene {
     std::string name;
     bool persistent = false;
     std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+// A scripted custom event: a named event without arguments sent to a scene object, for the room
+// script on that object to handle.
+struct ScriptEvent {
+    Ref<GameObject> target;
+    std::string name;
 };
 
 // The steps of one frame that services outside the core plug into.
@@ -103,6 +111,10 @@ public:
     void StartTask(Task<void> task, const Component* owner = nullptr);
     size_t RunningTaskCount() const { return roots_.size(); }
 
+    // ---- scripted custom events: sent by game code, received by the room scripting host
+    void SendScriptEvent(GameObject& target, const std::string& eventName) { scriptEvents_.OnNext({&target, eventName}); }
+    Subject<ScriptEvent>& ScriptEvents() { return scriptEvents_; }
+
     // ---- application events
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
@@ -146,6 +158,7 @@ private:
     std::vector<PendingLoad> pendingLoads_;
     std::vector<std::function<void()>> steps_[3];
     Scheduler scheduler_;
+    Subject<ScriptEvent> scriptEvents_;
     World* previous_ = nullptr;
     double deltaTime_ = 0;
     double time_ = 0;
