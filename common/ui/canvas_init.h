@@ -1,0 +1,13 @@
+// Fits a canvas to the screen: on a safe area wider than 9:16 the canvas scaler matches the
+// reference height, otherwise the reference width, so the layout never overflows the screen.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace Quillon::Common::Scripts::UI {
+
+// The canvas scaler's width/height match for a safe area: 1 (height) when wider than 9:16, else 0.
+float MatchForSafeArea(const Platform::Rect& safeArea);
+
+}  // namespace Quillon::Common::Scripts::UI

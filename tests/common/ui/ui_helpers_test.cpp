@@ -1,0 +1,112 @@
+// The small UI helpers: delayed scripted events, the text setter, and the screen fitting of
+// cameras and canvases.
+#include <gtest/gtest.h>
+
+#include "common/ui/camera_init.h"
+#include "common/ui/canvas_init.h"
+#include "common/ui/register_ui.h"
+#include "common/ui/script_event_timer.h"
+#include "common/ui/text_setter.h"
+#include "platform/scene2d/components2d.h"
+#include "tests/support/test_world.h"
+
+using namespace Quillon::Platform;
+using Quillon::Common::Scripts::Script::ScriptEventTimer;
+using Quillon::Testing::TestWorld;
+
+namespace {
+
+class UiHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterScene2dComponents();
+        Quillon::Common::Scripts::UI::RegisterUiComponents();
+        subscription = t.world.ScriptEvents().Subscribe([this](const ScriptEvent& e) {
+            received.push_back((e.target ? e.target->Name() : std::string("?")) + ":" + e.name);
+        });
+    }
+    void TearDown() override { subscription.Dispose(); }
+
+    TestWorld t;
+    Subscription subscription;
+    std::vector<std::string> received;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(UiHelpersTest, ScriptEventTimerSendsOnceAfterTheWait) {
+    GameObject& receiver = t.world.CreateObject("Door");
+    GameObject& owner = t.world.CreateObject("Script");
+    ScriptEventTimer::WaitSecond("OpenDoor", receiver, 0.5f, owner);
+    t.Seconds(0.45);
+    EXPECT_TRUE(received.empty());
+    t.Seconds(0.1);
+    EXPECT_EQ(received, (Strings{"Door:OpenDoor"}));
+    t.Seconds(2);
+    EXPECT_EQ(received.size(), 1u) << "one-shot";
+}
+
+TEST_F(UiHelpersTest, ScriptEventTimerWhoseObjectDiesFirstSendsNothing) {
+    GameObject& receiver = t.world.CreateObject("Door");
+    GameObject& owner = t.world.CreateObject("Script");
+    ScriptEventTimer::WaitSecond("OpenDoor", receiver, 0.5f, owner);
+    t.Frames(2);
+    t.world.Destroy(owner);
+    t.Seconds(1);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(UiHelpersTest, ScriptEventTimerWithAGoneReceiverSendsNothing) {
+    GameObject& receiver = t.world.CreateObject("Door");
+    GameObject& owner = t.world.CreateObject("Script");
+    ScriptEventTimer::WaitSecond("OpenDoor", receiver, 0.5f, owner);
+    t.world.Destroy(receiver);
+    t.Seconds(1);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(UiHelpersTest, TextSetterWritesItsTextWhenCreated) {
+    t.WriteContent("Label.json", R"({"name": "Label", "rect": {},
+        "components": [{"type": "TextLabel", "text": "old"}, {"type": "TextSetter", "_text": "ようこそ"}]})");
+    GameObject& label = t.world.Instantiate("Label");
+    EXPECT_EQ(label.GetComponent<TextLabel>()->text, "ようこそ") << "set at creation, before the first frame";
+}
+
+TEST_F(UiHelpersTest, TextSetterWithoutALabelIsAnAuthoringFault) {
+    t.WriteContent("Bare.json", R"({"name": "Bare", "components": [{"type": "TextSetter", "_text": "x"}]})");
+    EXPECT_THROW(t.world.Instantiate("Bare"), std::logic_error);
+}
+
+struct AspectCase {
+    const char* what;
+    float screenWidth, screenHeight;
+    Rect expected;
+};
+
+class AspectViewportTest : public ::testing::TestWithParam<AspectCase> {};
+
+TEST_P(AspectViewportTest, LetterboxesOrPillarboxesToTheTarget) {
+    const AspectCase& c = GetParam();
+    const Rect r = Quillon::Common::Scripts::Camera::AspectViewport(c.screenWidth, c.screenHeight, 9, 16);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-4) << c.what;
+    EXPECT_NEAR(r.y, c.expected.y, 1e-4) << c.what;
+    EXPECT_NEAR(r.width, c.expected.width, 1e-4) << c.what;
+    EXPECT_NEAR(r.height, c.expected.height, 1e-4) << c.what;
+}
+
+// 1080x2340: a = (1080/2340) / (9/16) = 0.820513, bars of 0.089744 above and below.
+INSTANTIATE_TEST_SUITE_P(Screens, AspectViewportTest,
+                         ::testing::Values(AspectCase{"tall phone 1080x2340", 1080, 2340, {0, 0.0897436f, 1, 0.8205128f}},
+                                           AspectCase{"tablet 768x1024", 768, 1024, {0.125f, 0, 0.75f, 1}},
+                                           AspectCase{"exactly 9:16", 1080, 1920, {0, 0, 1, 1}},
+                                           AspectCase{"landscape 1920x1080", 1920, 1080, {0.341797f, 0, 0.316406f, 1}}));
+
+TEST(CanvasMatch, WiderThanNineBySixteenMatchesHeightElseWidth) {
+    using Quillon::Common::Scripts::UI::MatchForSafeArea;
+    EXPECT_EQ(MatchForSafeArea({0, 0, 1080, 1920}), 0.0f) << "exactly 9:16 matches width";
+    EXPECT_EQ(MatchForSafeArea({0, 0, 1080, 1919}), 1.0f);
+    EXPECT_EQ(MatchForSafeArea({0, 0, 1080, 2200}), 0.0f);
+    EXPECT_EQ(MatchForSafeArea({0, 0, 768, 1024}), 1.0f);
+}
+
+}  // namespace
