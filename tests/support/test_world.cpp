@@ -31,7 +31,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     if (!out) throw std::runtime_error("could not write " + path.string());
 }
 
-TestWorld::TestWorld() {
+TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path())) {
+    save->MakeCurrent();
     content.AddFolder(contentDir.Path());
     world.SetContentSource(&content);
 }

@@ -1,5 +1,6 @@
 // A headless world for tests: a World on a fake clock, a content store over a temporary folder,
-// and helpers to write content files and step frames.
+// the store of the run (SaveStore::Current()) over a temporary data folder, and helpers to write
+// content files and step frames.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
+#include "platform/save/save_store.h"
 
 namespace Quillon::Testing {
 
@@ -34,6 +36,7 @@ public:
     Platform::ContentStore content;
     TempDir contentDir;
     TempDir dataDir;
+    std::unique_ptr<Platform::SaveStore> save;
 
     // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
     void WriteContent(const std::string& relative, const std::string& text);

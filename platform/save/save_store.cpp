@@ -1,0 +1,339 @@
+#include "platform/save/save_store.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace Quillon::Platform {
+
+namespace {
+
+std::atomic<SaveStore*> g_current{nullptr};
+
+// The type tag stored beside every value; also the type names of error messages.
+template <SaveValue T>
+constexpr const char* TypeName() {
+    if constexpr (std::same_as<T, int32_t>) return "int";
+    else if constexpr (std::same_as<T, float>) return "float";
+    else if constexpr (std::same_as<T, bool>) return "bool";
+    else if constexpr (std::same_as<T, std::string>) return "string";
+    else if constexpr (std::same_as<T, SaveIntMap>) return "map<string,int>";
+    else if constexpr (std::same_as<T, SaveBoolMap>) return "map<string,bool>";
+    else return "list<int>";
+}
+
+std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
+
+// Maps and lists are stored as little-endian blobs: a 32-bit count, then per entry a 32-bit key
+// length, the key bytes and the value (4 bytes for an int, 1 for a bool). Reading checks every
+// length, so a truncated or padded blob is reported instead of read past its end.
+class BlobWriter {
+public:
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void U8(uint8_t v) { bytes.push_back(static_cast<char>(v)); }
+    void Text(const std::string& s) {
+        U32(static_cast<uint32_t>(s.size()));
+        bytes.append(s);
+    }
+    std::string bytes;
+};
+
+class BlobReader {
+public:
+    BlobReader(const void* data, size_t size) : p_(static_cast<const unsigned char*>(data)), left_(size) {}
+    bool U32(uint32_t& v) {
+        if (left_ < 4) return false;
+        v = uint32_t(p_[0]) | uint32_t(p_[1]) << 8 | uint32_t(p_[2]) << 16 | uint32_t(p_[3]) << 24;
+        Skip(4);
+        return true;
+    }
+    bool I32(int32_t& v) {
+        uint32_t u;
+        if (!U32(u)) return false;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    bool U8(uint8_t& v) {
+        if (left_ < 1) return false;
+        v = *p_;
+        Skip(1);
+        return true;
+    }
+    bool Text(std::string& s) {
+        uint32_t n;
+        if (!U32(n) || left_ < n) return false;
+        s.assign(reinterpret_cast<const char*>(p_), n);
+        Skip(n);
+        return true;
+    }
+    bool AtEnd() const { return left_ == 0; }
+    size_t Left() const { return left_; }
+
+private:
+    void Skip(size_t n) {
+        p_ += n;
+        left_ -= n;
+    }
+    const unsigned char* p_;
+    size_t left_;
+};
+
+template <class Map, class WriteValue>
+std::string EncodeMap(const Map& map, WriteValue writeValue) {
+    BlobWriter w;
+    w.U32(static_cast<uint32_t>(map.size()));
+    for (const auto& [k, v] : map) {
+        w.Text(k);
+        writeValue(w, v);
+    }
+    return std::move(w.bytes);
+}
+
+}  // namespace
+
+struct SaveStore::Db {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* exists = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+
+    ~Db() {
+        sqlite3_finalize(select);
+        sqlite3_finalize(exists);
+        sqlite3_finalize(upsert);
+        if (handle) sqlite3_close(handle);
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw SaveError(what + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
+    }
+    void Exec(const char* sql, const std::string& what) {
+        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
+    }
+    sqlite3_stmt* Prepare(const char* sql, const std::string& what) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) Fail(what);
+        return stmt;
+    }
+};
+
+namespace {
+
+// Resets a prepared statement on every way out of the function that used it.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+SaveStore::SaveStore(const std::filesystem::path& file) : file_(file), db_(std::make_unique<Db>()) {
+    const std::string where = "save store " + file.string();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file.string().c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) db_->Fail("cannot open " + where);
+    sqlite3_busy_timeout(db_->handle, 2000);
+    // WAL keeps the database file consistent when the process dies mid-write, and NORMAL
+    // synchronisation still survives a killed process: a commit that returned is in the log.
+    db_->Exec("PRAGMA journal_mode=WAL", where + " is not usable");
+    db_->Exec("PRAGMA synchronous=NORMAL", where + " is not usable");
+    db_->Exec("CREATE TABLE IF NOT EXISTS save_values(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
+              where + " is not a save store");
+    db_->select = db_->Prepare("SELECT type, value FROM save_values WHERE key = ?1", where + " is not a save store");
+    db_->exists = db_->Prepare("SELECT 1 FROM save_values WHERE key = ?1", where + " is not a save store");
+    db_->upsert = db_->Prepare(
+        "INSERT INTO save_values(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        where + " is not a save store");
+}
+
+SaveStore::~SaveStore() {
+    SaveStore* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& dataFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    if (ec) throw SaveError("cannot create the data folder " + dataFolder.string() + ": " + ec.message());
+    return std::make_unique<SaveStore>(dataFolder / kFileName);
+}
+
+SaveStore& SaveStore::Current() {
+    SaveStore* store = g_current.load();
+    if (!store) throw std::logic_error("no save store is open");
+    return *store;
+}
+
+bool SaveStore::HasCurrent() { return g_current.load() != nullptr; }
+
+void SaveStore::MakeCurrent() { g_current.store(this); }
+
+bool SaveStore::KeyExists(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    StatementUse use(db_->exists);
+    BindKey(db_->exists, key);
+    const int rc = sqlite3_step(db_->exists);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->Fail("cannot read save key " + Quoted(key));
+}
+
+namespace {
+
+template <SaveValue T>
+T Decode(sqlite3_stmt* stmt, std::string_view key) {
+    const int column = 1;
+    const int storage = sqlite3_column_type(stmt, column);
+    auto unreadable = [&](const std::string& why) {
+        return SaveError("save key " + Quoted(key) + ": the stored " + TypeName<T>() + " is unreadable (" + why + ")");
+    };
+    if constexpr (std::same_as<T, int32_t> || std::same_as<T, bool>) {
+        if (storage != SQLITE_INTEGER) throw unreadable("not an integer");
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if constexpr (std::same_as<T, bool>) {
+            if (v != 0 && v != 1) throw unreadable("not 0 or 1");
+            return v == 1;
+        } else {
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                throw unreadable("out of the 32-bit range");
+            return static_cast<int32_t>(v);
+        }
+    } else if constexpr (std::same_as<T, float>) {
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) throw unreadable("not a number");
+        return static_cast<float>(sqlite3_column_double(stmt, column));
+    } else if constexpr (std::same_as<T, std::string>) {
+        if (storage != SQLITE_TEXT) throw unreadable("not text");
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    } else {
+        if (storage != SQLITE_BLOB) throw unreadable("not a blob");
+        const void* data = sqlite3_column_blob(stmt, column);
+        BlobReader r(data, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+        uint32_t count;
+        if (!r.U32(count)) throw unreadable("truncated");
+        T out;
+        if constexpr (std::same_as<T, SaveIntList>) {
+            if (r.Left() != size_t(count) * 4) throw unreadable("length does not match its count");
+            out.resize(count);
+            for (auto& v : out) r.I32(v);
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                std::string name;
+                if (!r.Text(name)) throw unreadable("truncated");
+                if constexpr (std::same_as<T, SaveIntMap>) {
+                    int32_t v;
+                    if (!r.I32(v)) throw unreadable("truncated");
+                    out.emplace_hint(out.end(), std::move(name), v);
+                } else {
+                    uint8_t v;
+                    if (!r.U8(v)) throw unreadable("truncated");
+                    if (v > 1) throw unreadable("a flag is not 0 or 1");
+                    out.emplace_hint(out.end(), std::move(name), v == 1);
+                }
+            }
+            if (out.size() != count) throw unreadable("repeated names");
+            if (!r.AtEnd()) throw unreadable("data after the last entry");
+        }
+        return out;
+    }
+}
+
+}  // namespace
+
+template <SaveValue T>
+std::optional<T> SaveStore::Find(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = db_->select;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) db_->Fail("cannot read save key " + Quoted(key));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string stored = type ? type : "";
+    if (stored != TypeName<T>())
+        throw SaveError("save key " + Quoted(key) + " holds a value of type " + (stored.empty() ? "(none)" : stored) +
+                        ", not " + TypeName<T>());
+    return Decode<T>(stmt, key);
+}
+
+template <SaveValue T>
+T SaveStore::Load(std::string_view key) const {
+    std::optional<T> value = Find<T>(key);
+    if (!value) throw SaveError("save key " + Quoted(key) + " is missing (loading " + TypeName<T>() + ")");
+    return std::move(*value);
+}
+
+template <SaveValue T>
+T SaveStore::Load(std::string_view key, const T& defaultValue) const {
+    std::optional<T> value = Find<T>(key);
+    return value ? std::move(*value) : defaultValue;
+}
+
+template <SaveValue T>
+void SaveStore::Save(std::string_view key, const T& value) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = db_->upsert;
+    StatementUse use(stmt);
+    BindKey(stmt, key);
+    sqlite3_bind_text(stmt, 2, TypeName<T>(), -1, SQLITE_STATIC);
+    std::string blob;
+    if constexpr (std::same_as<T, int32_t> || std::same_as<T, bool>) {
+        sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(value));
+    } else if constexpr (std::same_as<T, float>) {
+        // NaN would be stored as NULL by SQLite and read back as damage; refuse it here instead.
+        if (std::isnan(value)) throw SaveError("save key " + Quoted(key) + ": a float that is not a number cannot be saved");
+        sqlite3_bind_double(stmt, 3, static_cast<double>(value));
+    } else if constexpr (std::same_as<T, std::string>) {
+        sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    } else {
+        if constexpr (std::same_as<T, SaveIntList>) {
+            BlobWriter w;
+            w.U32(static_cast<uint32_t>(value.size()));
+            for (int32_t v : value) w.I32(v);
+            blob = std::move(w.bytes);
+        } else if constexpr (std::same_as<T, SaveIntMap>) {
+            blob = EncodeMap(value, [](BlobWriter& w, int32_t v) { w.I32(v); });
+        } else {
+            blob = EncodeMap(value, [](BlobWriter& w, bool v) { w.U8(v ? 1 : 0); });
+        }
+        sqlite3_bind_blob(stmt, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    }
+    // Outside an explicit transaction the statement is its own committed transaction.
+    if (sqlite3_step(stmt) != SQLITE_DONE) db_->Fail("cannot save key " + Quoted(key));
+}
+
+#define QUILLON_SAVE_VALUE(T)                                            \
+    template T SaveStore::Load<T>(std::string_view) const;               \
+    template T SaveStore::Load<T>(std::string_view, const T&) const;     \
+    template void SaveStore::Save<T>(std::string_view, const T&);
+QUILLON_SAVE_VALUE(int32_t)
+QUILLON_SAVE_VALUE(float)
+QUILLON_SAVE_VALUE(bool)
+QUILLON_SAVE_VALUE(std::string)
+QUILLON_SAVE_VALUE(SaveIntMap)
+QUILLON_SAVE_VALUE(SaveBoolMap)
+QUILLON_SAVE_VALUE(SaveIntList)
+#undef QUILLON_SAVE_VALUE
+
+}  // namespace Quillon::Platform
