@@ -1,0 +1,87 @@
+#include "app/content_tool/content_build.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/content_tool/sound_synth.h"
+
+extern char** environ;
+
+namespace Quillon::ContentTool {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsStale(const fs::path& source, const fs::path& output) {
+    std::error_code ec;
+    if (!fs::exists(output, ec)) return true;
+    return fs::last_write_time(output, ec) < fs::last_write_time(source, ec);
+}
+
+}  // namespace
+
+void RasteriseSvg(const fs::path& svg, const fs::path& png) {
+    fs::create_directories(png.parent_path());
+    const fs::path temp = png.string() + ".tmp";
+    std::vector<std::string> args = {"rsvg-convert", "--format=png", "--output", temp.string(), svg.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error(svg.string() + ": rsvg-convert could not be started (is librsvg2-bin installed?)");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fs::remove(temp);
+        throw std::runtime_error(svg.string() + ": rsvg-convert failed");
+    }
+    fs::rename(temp, png);  // a half-written picture never takes the final name
+}
+
+BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
+    if (!fs::is_directory(source)) throw std::runtime_error(source.string() + ": not a folder");
+    BuildReport report;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path& file = entry.path();
+        const fs::path relative = fs::relative(file, source);
+        const fs::path out = destination / relative;
+        const std::string ext = file.extension().string();
+        if (ext == ".svg") {
+            const fs::path png = fs::path(out).replace_extension(".png");
+            if (!IsStale(file, png)) {
+                report.upToDate++;
+                continue;
+            }
+            RasteriseSvg(file, png);
+        } else if (file.filename() == "sounds.json") {
+            // The recipe file's timestamp stands for all its sounds.
+            const fs::path stamp = out.parent_path() / ".sounds.stamp";
+            if (!IsStale(file, stamp)) {
+                report.upToDate++;
+                continue;
+            }
+            try {
+                SynthesiseAll(file, out.parent_path());
+            } catch (const std::exception& e) {
+                throw std::runtime_error(file.string() + ": " + e.what());
+            }
+            fs::copy_file(file, stamp, fs::copy_options::overwrite_existing);
+        } else {
+            if (!IsStale(file, out)) {
+                report.upToDate++;
+                continue;
+            }
+            fs::create_directories(out.parent_path());
+            fs::copy_file(file, out, fs::copy_options::overwrite_existing);
+        }
+        report.built++;
+    }
+    return report;
+}
+
+}  // namespace Quillon::ContentTool

@@ -1,0 +1,23 @@
+// Builds the content folder the game reads from the authored sources: SVG pictures are
+// rasterised to PNG (librsvg's rsvg-convert), "sounds.json" recipes are synthesised to WAV, and
+// everything else (scenes, templates, tables, scripts, PNG, WAV, OGG) is copied. Only outputs
+// older than their source are rebuilt, so a second run takes a moment.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Quillon::ContentTool {
+
+struct BuildReport {
+    int built = 0;
+    int upToDate = 0;
+};
+
+// Throws std::runtime_error naming the source file that failed.
+BuildReport BuildContent(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+// Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments).
+void RasteriseSvg(const std::filesystem::path& svg, const std::filesystem::path& png);
+
+}  // namespace Quillon::ContentTool

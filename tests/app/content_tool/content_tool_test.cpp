@@ -1,0 +1,82 @@
+// The content build: sounds rendered from recipes, pictures rasterised, incremental rebuilds,
+// and recipe faults named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/content_tool/content_build.h"
+#include "app/content_tool/sound_synth.h"
+#include "tests/support/test_world.h"
+
+using namespace Quillon::ContentTool;
+using Quillon::Testing::TempDir;
+using Quillon::Testing::WriteFile;
+
+TEST(SoundSynth, RendersVoicesAndTracksToTheirLengthWithoutClipping) {
+    const std::string recipes = R"({
+        "beep": {"voices": [{"wave": "sine", "freq": 440, "length": 0.5, "volume": 3.0}]},
+        "tune": {"tempo": 120, "tracks": [{"notes": "C4:1 -:1 G4:2"}]}})";
+    const auto beep = RenderSound(recipes, "beep");
+    EXPECT_EQ(beep.size(), static_cast<size_t>(0.5 * kSampleRate));
+    const auto peak = *std::max_element(beep.begin(), beep.end());
+    EXPECT_GT(peak, 30000) << "loud voices are normalised, not clipped";
+    EXPECT_LE(peak, 32767);
+    const auto tune = RenderSound(recipes, "tune");
+    EXPECT_EQ(tune.size(), static_cast<size_t>(2.0 * kSampleRate)) << "four beats at 120 bpm";
+}
+
+TEST(SoundSynth, FaultsNameTheRecipe) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"a": {"voices": [{"wave": "organ"}]}})", "sound recipe a.voices[0]: unknown wave 'organ'"},
+        {R"({"a": {"voices": [{"length": "long"}]}})", "sound recipe a.voices[0]: 'length' must be a number"},
+        {R"({"a": {"tracks": [{"notes": "H9:1"}]}})", "sound recipe a.tracks[0]: unknown note 'H9'"},
+        {R"({"a": {}})", "sound recipe a: a recipe needs 'voices' or 'tracks'"},
+        {R"({"b": {}})", "sound recipe a: no such recipe"},
+    };
+    for (const Case& c : cases) {
+        try {
+            RenderSound(c.json, "a");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+    }
+}
+
+TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
+    TempDir src, dst;
+    WriteFile(src.Path() / "room/Sprites/dot.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="8"><rect width="12" height="8" fill="#f00"/></svg>)");
+    WriteFile(src.Path() / "room/Audio/sounds.json", R"({"tick": {"voices": [{"length": 0.05}]}})");
+    WriteFile(src.Path() / "room/Scenes/Main.json", R"({"objects": []})");
+    const BuildReport first = BuildContent(src.Path(), dst.Path());
+    EXPECT_EQ(first.built, 3);
+    std::ifstream png(dst.Path() / "room/Sprites/dot.png", std::ios::binary);
+    std::string head(24, '\0');
+    png.read(head.data(), 24);
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    EXPECT_EQ(static_cast<unsigned char>(head[19]), 12u) << "width from the SVG";
+    EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Audio/tick.wav"));
+    EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Scenes/Main.json"));
+    const BuildReport second = BuildContent(src.Path(), dst.Path());
+    EXPECT_EQ(second.built, 0);
+    EXPECT_EQ(second.upToDate, 3);
+}
+
+TEST(ContentBuild, ABrokenPictureNamesItsFile) {
+    TempDir src, dst;
+    WriteFile(src.Path() / "bad.svg", "<svg");
+    try {
+        BuildContent(src.Path(), dst.Path());
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.svg"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dst.Path() / "bad.png"));
+}
