@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "platform/core/log.h"
+#include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
+#include "platform/save/save_store.h"
 
 using namespace Quillon::Platform;
 
@@ -48,10 +50,23 @@ int main(int argc, char** argv) {
     play->add_option("--scene", scene, "address of the first scene");
     play->add_option("--frames", frames, "with --headless: how many frames to run")->check(CLI::PositiveNumber);
     play->add_flag("--headless", headless, "run without a window on a fixed 1/60 s step");
+    DeviceOptions deviceOptions;
+    AddDeviceOptions(*play, deviceOptions);
 
     CLI11_PARSE(app, argc, argv);
 
     if (play->parsed()) {
+        // The device and the save store of the run, for the game code to reach from anywhere.
+        DesktopDevice device(deviceOptions, !headless);
+        device.MakeCurrent();
+        std::unique_ptr<SaveStore> save;
+        try {
+            save = SaveStore::OpenInFolder(device.DataFolder());
+        } catch (const SaveError& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        }
+        save->MakeCurrent();
         if (!headless) {
             std::cerr << "escape: this build has no window yet; run with --headless\n";
             return 2;
