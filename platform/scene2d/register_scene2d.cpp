@@ -1,5 +1,6 @@
 #include "platform/content/field_codec.h"
 #include "platform/scene2d/components2d.h"
+#include "platform/scene2d/ui_layout.h"
 
 namespace Quillon::Platform {
 
@@ -59,6 +60,10 @@ void RegisterScene2dComponents() {
         .Field("richText", &TextLabel::richText)
         .Field("raycastTarget", &TextLabel::raycastTarget)
         .Field("lineSpacing", &TextLabel::lineSpacing)
+        .Register();
+    ComponentBuilder<HorizontalLayoutGroup>("HorizontalLayoutGroup", ns + "HorizontalLayoutGroup")
+        .Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
+        .Field("spacing", &HorizontalLayoutGroup::spacing)
         .Register();
     ComponentBuilder<Shadow>("Shadow", ns + "Shadow")
         .Field("effectColor", &Shadow::effectColor)
