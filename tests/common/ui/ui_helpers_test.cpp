@@ -4,6 +4,7 @@
 
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
+#include "common/ui/loading_panel.h"
 #include "common/ui/register_ui.h"
 #include "common/ui/script_event_timer.h"
 #include "common/ui/text_setter.h"
@@ -107,6 +108,33 @@ TEST(CanvasMatch, WiderThanNineBySixteenMatchesHeightElseWidth) {
     EXPECT_EQ(MatchForSafeArea({0, 0, 1080, 1919}), 1.0f);
     EXPECT_EQ(MatchForSafeArea({0, 0, 1080, 2200}), 0.0f);
     EXPECT_EQ(MatchForSafeArea({0, 0, 768, 1024}), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using Quillon::Common::Scripts::EscapeRoom::UI::Common::LoadingPanel;
+
+TEST_F(UiHelpersTest, LoadingPanelSurvivesTheSceneChangeItCoversAndASecondCopyRemovesItself) {
+    t.WriteContent("Loading.json", R"({"name": "Loading", "tag": "LoadingPanel", "components": [{"type": "LoadingPanel"}]})");
+    t.WriteContent("Next.json", R"({"objects": [{"name": "Manager"}]})");
+    GameObject& first = t.world.Instantiate("Loading");
+    t.Frames(1);
+    t.world.LoadScene("Next");
+    t.Frames(1);
+    ASSERT_EQ(t.world.FindWithTag("LoadingPanel"), &first);
+    EXPECT_EQ(LoadingPanel::Instance(), first.GetComponent<LoadingPanel>());
+
+    t.world.Instantiate("Loading");
+    t.Frames(2);
+    EXPECT_EQ(t.world.FindGameObjectsWithTag("LoadingPanel").size(), 1u);
+
+    t.world.Destroy(first);
+    t.Frames(1);
+    GameObject& later = t.world.Instantiate("Loading");
+    t.Frames(1);
+    EXPECT_EQ(LoadingPanel::Instance(), later.GetComponent<LoadingPanel>()) << "a later scene change gets its own panel";
 }
 
 }  // namespace
