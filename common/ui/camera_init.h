@@ -12,4 +12,26 @@ namespace Quillon::Common::Scripts::Camera {
 // wider one, the whole screen at exactly the target aspect.
 Platform::Rect AspectViewport(float screenWidth, float screenHeight, float targetWidth, float targetHeight);
 
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+// Works on the camera of its own object and the screen of the device of the run.
+class CameraInit : public Platform::Component {
+public:
+    float x_aspect = 9;
+    float y_aspect = 16;
+    ScreenSize lastScreenSize;
+
+    void calcAspect(float width, float height);
+    // Recomputes the viewport when the screen's pixel size differs from the last one seen.
+    void Refresh();
+
+protected:
+    void OnCreated() override { calcAspect(x_aspect, y_aspect); }
+    void OnUpdate() override { Refresh(); }
+};
+
 }  // namespace Quillon::Common::Scripts::Camera

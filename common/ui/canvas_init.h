@@ -10,4 +10,10 @@ namespace Quillon::Common::Scripts::UI {
 // The canvas scaler's width/height match for a safe area: 1 (height) when wider than 9:16, else 0.
 float MatchForSafeArea(const Platform::Rect& safeArea);
 
+// Works on the canvas scaler of its own object and the safe area of the device of the run.
+class CanvasInit : public Platform::Component {
+protected:
+    void OnCreated() override;
+};
+
 }  // namespace Quillon::Common::Scripts::UI

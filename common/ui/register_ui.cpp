@@ -1,9 +1,23 @@
 #include "common/ui/register_ui.h"
 
+#include "common/ui/camera_init.h"
+#include "common/ui/canvas_init.h"
 #include "common/ui/loading_panel.h"
 #include "common/ui/pict_anim.h"
 #include "common/ui/text_setter.h"
 #include "platform/content/field_codec.h"
+
+namespace Quillon::Platform {
+template <>
+struct Record<Common::Scripts::Camera::ScreenSize> {
+    static constexpr const char* name = "ScreenSize";
+    template <class F>
+    static constexpr void Fields(F&& f) {
+        f("x", &Common::Scripts::Camera::ScreenSize::width);
+        f("y", &Common::Scripts::Camera::ScreenSize::height);
+    }
+};
+}  // namespace Quillon::Platform
 
 namespace Quillon::Common::Scripts::UI {
 
@@ -17,6 +31,12 @@ void RegisterUiComponents() {
         .Register();
     ComponentBuilder<LoadingPanel>("LoadingPanel", LoadingPanel::kFullTypeName).Register();
     ComponentBuilder<PictAnim>("PictAnim", "PictAnim").Register();
+    ComponentBuilder<Camera::CameraInit>("CameraInit", "Quillon.Common.Scripts.Camera.CameraInit")
+        .Field("x_aspect", &Camera::CameraInit::x_aspect)
+        .Field("y_aspect", &Camera::CameraInit::y_aspect)
+        .Field("lastScreenSize", &Camera::CameraInit::lastScreenSize)
+        .Register();
+    ComponentBuilder<CanvasInit>("CanvasInit", "Quillon.Common.Scripts.UI.CanvasInit").Register();
 }
 
 }  // namespace Quillon::Common::Scripts::UI

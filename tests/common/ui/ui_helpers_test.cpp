@@ -8,6 +8,7 @@
 #include "common/ui/register_ui.h"
 #include "common/ui/script_event_timer.h"
 #include "common/ui/text_setter.h"
+#include "platform/device/headless_device.h"
 #include "platform/scene2d/components2d.h"
 #include "tests/support/test_world.h"
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         RegisterScene2dComponents();
         Quillon::Common::Scripts::UI::RegisterUiComponents();
+        device.MakeCurrent();
         subscription = t.world.ScriptEvents().Subscribe([this](const ScriptEvent& e) {
             received.push_back((e.target ? e.target->Name() : std::string("?")) + ":" + e.name);
         });
@@ -29,6 +31,7 @@ protected:
     void TearDown() override { subscription.Dispose(); }
 
     TestWorld t;
+    HeadlessDevice device{t.dataDir.Path()};
     Subscription subscription;
     std::vector<std::string> received;
 };
@@ -135,6 +138,42 @@ TEST_F(UiHelpersTest, LoadingPanelSurvivesTheSceneChangeItCoversAndASecondCopyRe
     GameObject& later = t.world.Instantiate("Loading");
     t.Frames(1);
     EXPECT_EQ(LoadingPanel::Instance(), later.GetComponent<LoadingPanel>()) << "a later scene change gets its own panel";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiHelpersTest, CameraInitFitsAtCreationAndFollowsScreenChangesOnTheNextFrame) {
+    t.WriteContent("Cam.json", R"({"name": "Cam", "components": [{"type": "Camera"}, {"type": "CameraInit"}]})");
+    device.SetScreenSize(768, 1024);
+    GameObject& cam = t.world.Instantiate("Cam");
+    auto* camera = cam.GetComponent<Camera>();
+    auto* init = cam.GetComponent<Quillon::Common::Scripts::Camera::CameraInit>();
+    EXPECT_NEAR(camera->viewportRect.x, 0.125f, 1e-5) << "fitted when created";
+    EXPECT_NEAR(camera->viewportRect.width, 0.75f, 1e-5);
+
+    t.Frames(1);
+    EXPECT_EQ(init->lastScreenSize.width, 768) << "the first frame always records the size";
+
+    camera->viewportRect = {0, 0, 1, 1};  // a marker: an unchanged screen must not recompute
+    t.Frames(1);
+    EXPECT_EQ(camera->viewportRect, (Rect{0, 0, 1, 1}));
+
+    device.SetScreenSize(1080, 2340);
+    t.Frames(1);
+    EXPECT_EQ(init->lastScreenSize.height, 2340);
+    EXPECT_NEAR(camera->viewportRect.y, 0.0897436f, 1e-5);
+    EXPECT_NEAR(camera->viewportRect.height, 0.8205128f, 1e-5);
+}
+
+TEST_F(UiHelpersTest, CanvasInitMatchesWidthAtExactlyNineBySixteenAndHeightWhenWider) {
+    t.WriteContent("Canvas.json", R"({"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"},
+        {"type": "CanvasScaler", "matchWidthOrHeight": 0.5}, {"type": "CanvasInit"}]})");
+    device.SetScreen({1080, 2400, {0, 100, 1080, 1920}});
+    EXPECT_EQ(t.world.Instantiate("Canvas").GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.0f);
+    device.SetScreen({1536, 2048, {0, 0, 1536, 2048}});
+    EXPECT_EQ(t.world.Instantiate("Canvas").GetComponent<CanvasScaler>()->matchWidthOrHeight, 1.0f);
 }
 
 }  // namespace
