@@ -48,6 +48,7 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
 namespace {
 
 const std::set<std::string> kObjectKeys = {"name", "id", "tag", "active", "transform", "rect", "components", "children"};
+const std::set<std::string> kInstanceKeys = {"template", "name", "id", "active", "transform", "rect"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
 const std::set<std::string> kRectKeys = {"anchoredPosition", "size", "anchorMin", "anchorMax", "pivot", "position", "rotation", "scale"};
 
@@ -77,12 +78,18 @@ public:
         ctx_.fields.clear();
         if (!j.is_object()) ctx_.Fail("expected an object, found " + JsonTypeName(j));
         ObjectPrototype p;
+        const bool isInstance = j.contains("template");
+        if (isInstance) LoadInstance(j, p);
         auto name = j.find("name");
-        if (name == j.end() || !name->is_string()) ctx_.Fail("an object needs a \"name\" string");
-        p.name = name->get<std::string>();
+        if (!isInstance && (name == j.end() || !name->is_string())) ctx_.Fail("an object needs a \"name\" string");
+        if (name != j.end()) {
+            if (!name->is_string()) ctx_.Fail("\"name\" must be a string");
+            p.name = name->get<std::string>();
+        }
         const std::string path = parentPath.empty() ? p.name : parentPath + "/" + p.name;
         ctx_.objectPath = path;
-        CheckKeys(j, kObjectKeys, "object", ctx_);
+        CheckKeys(j, isInstance ? kInstanceKeys : kObjectKeys, isInstance ? "template instance" : "object", ctx_);
+        p.overridesPlacement = j.contains("transform") || j.contains("rect");
         ReadKey(j, "id", p.contentId, ctx_);
         ReadKey(j, "tag", p.tag, ctx_);
         ReadKey(j, "active", p.active, ctx_);
@@ -152,6 +159,28 @@ public:
     }
 
 private:
+    // {"template": address, ...}: the template's root with this entry's overrides.
+    void LoadInstance(const Json& j, ObjectPrototype& p) {
+        ctx_.fields = {"template"};
+        std::string address;
+        FieldCodec<std::string>::Read(j["template"], address, ctx_);
+        if (!ctx_.content) ctx_.Fail("template instances can only be loaded through a content store");
+        try {
+            p.instanceOf = ctx_.content->LoadTemplate(address);
+        } catch (const ContentError& e) {
+            ctx_.Fail(e.what());
+        }
+        ctx_.fields.clear();
+        const ObjectPrototype& root = p.instanceOf->root;
+        p.name = root.name;
+        p.tag = root.tag;
+        p.active = root.active;
+        p.position = root.position;
+        p.euler = root.euler;
+        p.scale = root.scale;
+        p.rect = root.rect;
+    }
+
     void ReadPlacement(const Json& j, ObjectPrototype& p) {
         ReadKey(j, "position", p.position, ctx_);
         ReadKey(j, "rotation", p.euler, ctx_);

@@ -62,8 +62,18 @@ std::shared_ptr<const ScenePrototype> ContentStore::LoadScene(const std::string&
 
 std::shared_ptr<const Template> ContentStore::LoadTemplate(const std::string& address) {
     if (auto it = templates_.find(address); it != templates_.end()) return it->second;
+    if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), address) != loadingTemplates_.end())
+        throw ContentError("template '" + address + "' contains an instance of itself");
     const std::string text = ReadText(address, {".json"});
-    auto tmpl = std::make_shared<Template>(ParseTemplate(text, address + ".json", this));
+    loadingTemplates_.push_back(address);
+    std::shared_ptr<Template> tmpl;
+    try {
+        tmpl = std::make_shared<Template>(ParseTemplate(text, address + ".json", this));
+    } catch (...) {
+        loadingTemplates_.pop_back();
+        throw;
+    }
+    loadingTemplates_.pop_back();
     tmpl->address = address;
     templates_[address] = tmpl;
     return tmpl;

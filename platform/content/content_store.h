@@ -38,6 +38,7 @@ private:
     std::vector<std::filesystem::path> folders_;
     std::map<std::string, std::shared_ptr<const ScenePrototype>> scenes_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
+    std::vector<std::string> loadingTemplates_;  // to refuse a template that contains itself
 };
 
 }  // namespace Quillon::Platform

@@ -241,7 +241,8 @@ struct FieldCodec<ComponentRef<T>> {
     static void List(const ComponentRef<T>& v, const std::string& field, std::vector<RefUse>& out) {
         if (v.id.empty()) return;
         out.push_back({field, v.id, "a component of the referenced type", [](const ObjectPrototype& p) {
-                           for (const auto& c : p.components)
+                           const ObjectPrototype& target = p.instanceOf ? p.instanceOf->root : p;
+                           for (const auto& c : target.components)
                                if (dynamic_cast<const T*>(c.value.get())) return true;
                            return false;
                        }});

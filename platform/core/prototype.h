@@ -18,6 +18,7 @@
 namespace Quillon::Platform {
 
 struct ComponentTypeInfo;
+struct Template;
 
 struct ComponentPrototype {
     const ComponentTypeInfo* type = nullptr;
@@ -35,6 +36,10 @@ struct ObjectPrototype {
     std::optional<RectData> rect;
     std::vector<ComponentPrototype> components;
     std::vector<ObjectPrototype> children;
+    // An instance of a template placed in a file: built from the template (with its own "#id"
+    // references), then given this entry's name, id, active flag and placement.
+    std::shared_ptr<const Template> instanceOf;
+    bool overridesPlacement = false;
 };
 
 // A template file: one object tree.

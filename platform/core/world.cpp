@@ -168,6 +168,21 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
     std::vector<Pending> all;
     std::function<GameObject&(const ObjectPrototype&, GameObject*)> build = [&](const ObjectPrototype& p,
                                                                                  GameObject* under) -> GameObject& {
+        if (p.instanceOf) {
+            std::vector<GameObject*> inner;
+            BuildObjects({&p.instanceOf->root}, under, scene, inner);
+            GameObject& o = *inner.front();
+            o.name_ = p.name;
+            o.activeSelf_ = p.active;
+            if (p.overridesPlacement) {
+                o.transform_.SetLocalPosition(p.position);
+                o.transform_.SetLocalEulerAngles(p.euler);
+                o.transform_.SetLocalScale(p.scale);
+                if (p.rect) o.transform_.EnsureRect() = *p.rect;
+            }
+            if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
+            return o;
+        }
         auto obj = std::make_unique<GameObject>(*this, p.name);
         GameObject& o = *obj;
         o.building_ = true;

@@ -188,3 +188,41 @@ TEST_F(ContentTest, MissingAndUnsafeAddressesAreContentErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentTest, TemplateInstancesInAFileAreBuiltWithOverridesAndTheirOwnReferences) {
+    t.WriteContent("Box.json", kTemplate);
+    t.WriteContent("Scene.json", R"({"objects": [
+        {"template": "Box", "name": "Left", "id": "left", "transform": {"position": [-3, 0, 0]}},
+        {"template": "Box", "active": false},
+        {"name": "Pointer", "components": [{"type": "Everything", "target": "#left"}]}]})");
+    // The scene's reference to the instance expects a Target on it; Box's root has none.
+    EXPECT_THROW(t.content.LoadScene("Scene"), ContentError);
+    t.WriteContent("Scene.json", R"({"objects": [
+        {"template": "Box", "name": "Left", "id": "left", "transform": {"position": [-3, 0, 0]}},
+        {"template": "Box", "active": false},
+        {"name": "Pointer", "components": [{"type": "Everything", "other": "#left"}]}]})");
+    t.world.LoadSceneNow(*t.content.LoadScene("Scene"));
+    GameObject* left = t.world.FindByName("Left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->transform().LocalPosition(), (Vector3{-3, 0, 0}));
+    EXPECT_EQ(left->GetComponent<Everything>()->other.Get(), left->Find("Lid")) << "references inside the template stay inside";
+    EXPECT_EQ(t.world.FindByName("Pointer")->GetComponent<Everything>()->other.Get(), left);
+    ASSERT_EQ(t.world.ActiveScene().roots.size(), 3u);
+    EXPECT_EQ(t.world.ActiveScene().roots[1]->Name(), "Box");
+    EXPECT_FALSE(t.world.ActiveScene().roots[1]->ActiveSelf());
+    EXPECT_EQ(t.world.ActiveScene().roots[1]->transform().LocalPosition(), (Vector3{1, 2, 3})) << "the template's own placement";
+}
+
+TEST_F(ContentTest, ATemplateContainingItselfIsAContentError) {
+    t.WriteContent("Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    try {
+        t.content.LoadTemplate("Loop");
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("contains an instance of itself"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
