@@ -8,6 +8,7 @@
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
 #include "platform/save/save_store.h"
+#include "platform/settings/deployment_settings.h"
 
 using namespace Quillon::Platform;
 
@@ -50,12 +51,21 @@ int main(int argc, char** argv) {
     play->add_option("--scene", scene, "address of the first scene");
     play->add_option("--frames", frames, "with --headless: how many frames to run")->check(CLI::PositiveNumber);
     play->add_flag("--headless", headless, "run without a window on a fixed 1/60 s step");
+    std::string settingsFile;
+    play->add_option("--settings", settingsFile, "deployment settings file (default: settings.json of the built-in content)");
     DeviceOptions deviceOptions;
     AddDeviceOptions(*play, deviceOptions);
 
     CLI11_PARSE(app, argc, argv);
 
     if (play->parsed()) {
+        try {
+            DeploymentSettings::SetCurrent(DeploymentSettings::Load(
+                settingsFile.empty() ? std::filesystem::path(contentDir) / DeploymentSettings::kFileName : std::filesystem::path(settingsFile)));
+        } catch (const ContentError& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        }
         // The device and the save store of the run, for the game code to reach from anywhere.
         DesktopDevice device(deviceOptions, !headless);
         device.MakeCurrent();
