@@ -1,0 +1,156 @@
+// The observable table: a hash map whose indexer write calls the callbacks registered for that key.
+// The room's state integers and the hint release flags live in one, and every object that depends
+// on a state learns of its changes through it.
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/escape_room/state/key_errors.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::Tool {
+
+// Every ordinary map operation is inherited unchanged and notifies nobody; only a write through
+// the indexer (`table[key] = value`) does.
+template <class TKey, class TValue>
+class NotifyDictionary : public std::unordered_map<TKey, TValue> {
+    using Base = std::unordered_map<TKey, TValue>;
+
+public:
+    // One registered callback. Copies compare equal, so the value handed to RegistCallback can be
+    // handed to ReleaseCallback later; two callbacks made separately from the same lambda differ.
+    class Callback {
+    public:
+        template <class F>
+            requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::invocable<F&, const TValue&>)
+        Callback(F&& f)  // NOLINT: implicit, so a lambda can be passed where a callback is expected
+            : fn_(std::make_shared<const std::function<void(const TValue&)>>(std::forward<F>(f))) {}
+
+        void operator()(const TValue& value) const { (*fn_)(value); }
+        friend bool operator==(const Callback& a, const Callback& b) { return a.fn_ == b.fn_; }
+
+    private:
+        std::shared_ptr<const std::function<void(const TValue&)>> fn_;
+    };
+
+    // The handle of one registration. Copies share the handle, so the registration is released at
+    // most once however many copies are disposed. Dropping a handle keeps the registration for as
+    // long as the table lives; disposing it after the table is gone does nothing.
+    class NotifyDisposer {
+    public:
+        explicit NotifyDisposer(std::function<void()> releaseAction)
+            : action(std::make_shared<std::function<void()>>(std::move(releaseAction))) {}
+
+        void Dispose() {
+            if (!action || !*action) return;
+            // Cleared before it runs, so a release that disposes this handle again does nothing.
+            std::function<void()> release = std::move(*action);
+            *action = nullptr;
+            release();
+        }
+
+    private:
+        std::shared_ptr<std::function<void()>> action;
+    };
+
+    // What the non-const indexer returns: reading it reads the stored value (a missing key is a
+    // KeyNotFoundError), assigning to it writes and notifies. Use it at once, as `t[k] = v` or
+    // `int v = t[k]`.
+    class Entry {
+    public:
+        operator TValue() const { return std::as_const(table_)[key_]; }
+        Entry& operator=(TValue value) {
+            table_.Write(key_, std::move(value));
+            return *this;
+        }
+        Entry& operator=(const Entry& other) { return *this = static_cast<TValue>(other); }
+
+    private:
+        friend class NotifyDictionary;
+        Entry(NotifyDictionary& table, TKey key) : table_(table), key_(std::move(key)) {}
+        Entry(const Entry&) = default;
+
+        NotifyDictionary& table_;
+        TKey key_;
+    };
+
+    NotifyDictionary() : m_callbackDictionary(std::make_shared<CallbackMap>()) {}
+    // A copy holds the same values and none of the callbacks: registrations belong to one table.
+    NotifyDictionary(const NotifyDictionary& other) : Base(other), m_callbackDictionary(std::make_shared<CallbackMap>()) {}
+    NotifyDictionary& operator=(const NotifyDictionary& other) {
+        Base::operator=(other);
+        return *this;
+    }
+    ~NotifyDictionary() = default;
+
+    // Appends `callback` to the key's callbacks; the key need not be in the table yet.
+    NotifyDisposer RegistCallback(const TKey& key, Callback callback) {
+        auto& list = (*m_callbackDictionary)[key];
+        auto grown = list ? std::make_shared<CallbackList>(*list) : std::make_shared<CallbackList>();
+        grown->push_back(callback);
+        list = std::move(grown);
+        return NotifyDisposer([weak = std::weak_ptr<CallbackMap>(m_callbackDictionary), key, callback] {
+            if (auto callbacks = weak.lock()) Release(*callbacks, key, callback);
+        });
+    }
+
+    // Removes the most recently added registration equal to `callback`. The key's entry stays,
+    // possibly with no callbacks; a key without an entry is left without one.
+    void ReleaseCallback(const TKey& key, const Callback& callback) { Release(*m_callbackDictionary, key, callback); }
+
+    // Drops every callback of every key; the values stay.
+    void ClearAllCallback() { m_callbackDictionary->clear(); }
+
+    const TValue& operator[](const TKey& key) const {
+        const auto it = Base::find(key);
+        if (it == Base::end()) throw Scripts::Tool::KeyNotFoundError(Scripts::Tool::KeyText(key));
+        return it->second;
+    }
+    Entry operator[](TKey key) { return Entry(*this, std::move(key)); }
+
+    // A plain add that notifies nobody; a key already present is a DuplicateKeyError.
+    void Add(const TKey& key, TValue value) {
+        if (!Base::try_emplace(key, std::move(value)).second)
+            throw Scripts::Tool::DuplicateKeyError(Scripts::Tool::KeyText(key));
+    }
+
+private:
+    // Lists are never changed in place: a registration or release stores a new list, so a write
+    // keeps calling the list it read even when a callback registers or releases others.
+    using CallbackList = std::vector<Callback>;
+    using CallbackMap = std::unordered_map<TKey, std::shared_ptr<const CallbackList>>;
+
+    static void Release(CallbackMap& callbacks, const TKey& key, const Callback& callback) {
+        const auto entry = callbacks.find(key);
+        if (entry == callbacks.end() || !entry->second) return;
+        const CallbackList& list = *entry->second;
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (*it == callback) {
+                auto shrunk = std::make_shared<CallbackList>(list);
+                shrunk->erase(shrunk->begin() + (list.rend() - it - 1));
+                entry->second = std::move(shrunk);
+                return;
+            }
+    }
+
+    // Stores, then calls the key's callbacks in registration order. The value is stored before the
+    // first callback runs, so a failing callback leaves it stored and skips the ones after it; a
+    // nested write from a callback finishes, with its own notifications, before the next callback.
+    void Write(const TKey& key, TValue value) {
+        Base::insert_or_assign(key, value);
+        const auto entry = m_callbackDictionary->find(key);
+        if (entry == m_callbackDictionary->end() || !entry->second || entry->second->empty()) return;
+        const std::shared_ptr<const CallbackList> snapshot = entry->second;
+        for (const Callback& callback : *snapshot) callback(value);
+    }
+
+    // Shared with the handles (weakly) so a late Dispose cannot reach a destroyed table.
+    std::shared_ptr<CallbackMap> m_callbackDictionary;
+};
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::Tool

@@ -1,0 +1,243 @@
+// The observable table: who is called on a write, in which order, and what registration,
+// release and the inherited map operations do to that.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/escape_room/state/notify_dictionary.h"
+
+using Quillon::Common::Scripts::EscapeRoom::Tool::NotifyDictionary;
+using Quillon::Common::Scripts::Tool::DuplicateKeyError;
+using Quillon::Common::Scripts::Tool::KeyNotFoundError;
+
+namespace {
+
+using States = NotifyDictionary<std::string, int>;
+
+// A fresh table and a log of every call, written as "<callback name>=<value>".
+struct Fixture {
+    States table;
+    std::vector<std::string> calls;
+
+    States::Callback Recorder(std::string name) {
+        return [this, name](int v) { calls.push_back(name + "=" + std::to_string(v)); };
+    }
+};
+
+struct WriteCase {
+    const char* what;
+    std::function<void(Fixture&)> act;
+    std::vector<std::string> calls;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.what; }
+
+class NotifyWrites : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(NotifyWrites, CallTheExpectedCallbacksInOrder) {
+    Fixture f;
+    GetParam().act(f);
+    EXPECT_EQ(f.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotifyWrites,
+    ::testing::Values(
+        WriteCase{"writing the value already stored notifies again",
+                  [](Fixture& f) {
+                      f.table.Add("a", 1);
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.table["a"] = 1;
+                      f.table["a"] = 1;
+                  },
+                  {"x=1", "y=1", "x=1", "y=1"}},
+        WriteCase{"a key without callbacks only stores",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("other", f.Recorder("x"));
+                      f.table["a"] = 5;
+                  },
+                  {}},
+        WriteCase{"a key whose callbacks were all released only stores",
+                  [](Fixture& f) {
+                      auto handle = f.table.RegistCallback("a", f.Recorder("x"));
+                      handle.Dispose();
+                      f.table["a"] = 5;
+                  },
+                  {}},
+        WriteCase{"disposing the first of two leaves the second",
+                  [](Fixture& f) {
+                      auto first = f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.table["a"] = 1;
+                      first.Dispose();
+                      f.table["a"] = 2;
+                  },
+                  {"x=1", "y=1", "y=2"}},
+        WriteCase{"disposing a handle twice (or a copy of it) releases once",
+                  [](Fixture& f) {
+                      States::Callback same = f.Recorder("x");
+                      auto first = f.table.RegistCallback("a", same);
+                      f.table.RegistCallback("a", same);
+                      auto copy = first;
+                      first.Dispose();
+                      first.Dispose();
+                      copy.Dispose();
+                      f.table["a"] = 3;
+                  },
+                  {"x=3"}},
+        WriteCase{"releasing a callback the key never had changes nothing",
+                  [](Fixture& f) {
+                      States::Callback x = f.Recorder("x");
+                      f.table.ReleaseCallback("never", x);
+                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.table.ReleaseCallback("a", x);
+                      f.table["never"] = 1;
+                      f.table["a"] = 2;
+                  },
+                  {"y=2"}},
+        WriteCase{"release removes the most recently added equal registration",
+                  [](Fixture& f) {
+                      States::Callback x = f.Recorder("x");
+                      f.table.RegistCallback("a", x);
+                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.table.RegistCallback("a", x);
+                      f.table.ReleaseCallback("a", x);
+                      f.table["a"] = 1;
+                  },
+                  {"x=1", "y=1"}},
+        WriteCase{"after ClearAllCallback nobody is notified until a new registration",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table.RegistCallback("b", f.Recorder("y"));
+                      f.table.ClearAllCallback();
+                      f.table["a"] = 1;
+                      f.table["b"] = 1;
+                      f.table.RegistCallback("a", f.Recorder("z"));
+                      f.table["a"] = 2;
+                  },
+                  {"z=2"}},
+        WriteCase{"a callback registered before its key exists runs on the first write",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("later", f.Recorder("x"));
+                      f.table["later"] = 7;
+                  },
+                  {"x=7"}},
+        WriteCase{"inherited map operations notify nobody",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table.Add("a", 1);
+                      f.table.erase("a");
+                      f.table.insert({"a", 2});
+                      f.table.insert_or_assign("a", 3);
+                      f.table.clear();
+                      f.table.emplace("a", 4);
+                  },
+                  {}},
+        WriteCase{"a registration made inside a callback is called from the next write on",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", [&f](int) { f.table.RegistCallback("a", f.Recorder("late")); });
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table["a"] = 1;
+                      f.table["a"] = 2;
+                  },
+                  {"x=1", "x=2", "late=2"}},
+        WriteCase{"a release made inside a callback takes effect from the next write on",
+                  [](Fixture& f) {
+                      auto later = std::make_shared<std::optional<States::NotifyDisposer>>();
+                      f.table.RegistCallback("a", [later](int) { (*later)->Dispose(); });
+                      *later = f.table.RegistCallback("a", f.Recorder("y"));
+                      f.table["a"] = 1;
+                      f.table["a"] = 2;
+                  },
+                  {"y=1"}},
+        WriteCase{"a nested write completes before the outer callbacks go on",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", f.Recorder("a1"));
+                      f.table.RegistCallback("a", [&f](int v) { f.table["b"] = v * 10; });
+                      f.table.RegistCallback("a", f.Recorder("a3"));
+                      f.table.RegistCallback("b", f.Recorder("b1"));
+                      f.table["a"] = 2;
+                  },
+                  {"a1=2", "b1=20", "a3=2"}},
+        WriteCase{"each callback receives the value of its own write",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", [&f](int v) {
+                          if (v == 1) f.table["a"] = 2;
+                      });
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table["a"] = 1;
+                  },
+                  {"x=2", "x=1"}}));
+
+TEST(NotifyDictionary, FailingCallbackPropagatesWithTheValueStoredAndSkipsTheRest) {
+    Fixture f;
+    f.table.RegistCallback("a", f.Recorder("x"));
+    f.table.RegistCallback("a", [](int) { throw std::runtime_error("subscriber failed"); });
+    f.table.RegistCallback("a", f.Recorder("z"));
+    EXPECT_THROW(f.table["a"] = 4, std::runtime_error);
+    EXPECT_EQ(std::as_const(f.table)["a"], 4);
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"x=4"}));
+}
+
+TEST(NotifyDictionary, MissingKeyReadIsAnErrorNamingTheKeyAndCreatesNothing) {
+    States table;
+    table.Add("present", 1);
+    for (auto read : std::vector<std::function<int()>>{[&] { return std::as_const(table)["IsOpenDoor"]; },
+                                                        [&] { return static_cast<int>(table["IsOpenDoor"]); }}) {
+        try {
+            read();
+            FAIL() << "expected a missing-key error";
+        } catch (const KeyNotFoundError& e) {
+            EXPECT_EQ(e.Key(), "IsOpenDoor");
+            EXPECT_NE(std::string(e.what()).find("'IsOpenDoor'"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_FALSE(table.contains("IsOpenDoor"));
+}
+
+TEST(NotifyDictionary, AddOfAPresentKeyFailsAndKeepsTheValue) {
+    States table;
+    table.Add("a", 1);
+    EXPECT_THROW(table.Add("a", 2), DuplicateKeyError);
+    EXPECT_EQ(std::as_const(table)["a"], 1);
+}
+
+TEST(NotifyDictionary, ReadsThroughTheIndexerSeeTheStoredValue) {
+    States table;
+    table["a"] = 3;
+    table["b"] = table["a"];
+    const int a = table["a"];
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(std::as_const(table)["b"], 3);
+    EXPECT_TRUE(table["a"] == 3);
+}
+
+TEST(NotifyDictionary, CopiesHoldTheValuesButNotTheCallbacks) {
+    Fixture f;
+    f.table.Add("a", 1);
+    f.table.RegistCallback("a", f.Recorder("x"));
+    const std::unordered_map<std::string, int> plain = f.table;
+    States copy = f.table;
+    copy["a"] = 2;
+    EXPECT_EQ(plain.at("a"), 1);
+    EXPECT_EQ(std::as_const(copy)["a"], 2);
+    EXPECT_EQ(std::as_const(f.table)["a"], 1);
+    EXPECT_TRUE(f.calls.empty());
+}
+
+TEST(NotifyDictionary, DisposingAfterTheTableIsGoneDoesNothing) {
+    auto table = std::make_unique<States>();
+    auto handle = table->RegistCallback("a", [](int) {});
+    table.reset();
+    handle.Dispose();  // must not reach the destroyed table
+}
+
+}  // namespace
