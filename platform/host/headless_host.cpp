@@ -1,12 +1,14 @@
 #include "platform/host/headless_host.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace Quillon::Platform {
 
 HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : step_(step) {
     content_.AddFolder(std::move(builtinContent));
     world_.SetContentSource(&content_);
+    pointer_.MakeCurrent();
 }
 
 bool HeadlessHost::LoadScene(const std::string& address) {
@@ -22,6 +24,41 @@ void HeadlessHost::Frames(int count) {
 void HeadlessHost::Seconds(double seconds) {
     const double end = world_.Time() + seconds - 1e-9;
     while (world_.Time() < end) world_.Tick(step_);
+}
+
+void HeadlessHost::Press(Vector2 screenPoint, int pointerId) {
+    pointer_.Press(screenPoint, pointerId);
+    world_.Tick(step_);
+}
+
+void HeadlessHost::Release(Vector2 screenPoint, int pointerId) {
+    pointer_.Release(screenPoint, pointerId);
+    world_.Tick(step_);
+}
+
+void HeadlessHost::Tap(Vector2 screenPoint, int pointerId) {
+    Press(screenPoint, pointerId);
+    Release(screenPoint, pointerId);
+}
+
+Vector2 HeadlessHost::ScreenPointOf(std::string_view objectPath) const {
+    const GameObject* object = FindObjectByPath(world_, objectPath);
+    if (!object) throw std::runtime_error("no object at " + std::string(objectPath));
+    auto point = pointer_.ScreenPointOf(*object);
+    if (!point) throw std::runtime_error(std::string(objectPath) + " has no place on the screen (no canvas, no camera)");
+    return *point;
+}
+
+GameObject* FindObjectByPath(const World& world, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const Scene* scene : {&world.PersistentScene(), &world.ActiveScene()})
+        for (const auto& root : scene->roots) {
+            if (root->Name() != rootName || root->IsDestroyRequested()) continue;
+            if (slash == std::string_view::npos) return root.get();
+            if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+        }
+    return nullptr;
 }
 
 std::string DescribeScenes(const World& world) {

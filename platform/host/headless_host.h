@@ -1,12 +1,16 @@
 // The engine without a window: a World on a fixed-step clock over the built-in content folder.
-// Tests, the walkthrough runner and `escape play --headless` drive the game through it.
+// Tests, the walkthrough runner and `escape play --headless` drive the game through it; pointer
+// contacts are injected at screen points or at the centre of a named object.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/content/content_store.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 
 namespace Quillon::Platform {
 
@@ -18,6 +22,7 @@ public:
 
     World& world() { return world_; }
     ContentStore& content() { return content_; }
+    PointerInput& pointer() { return pointer_; }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
@@ -28,13 +33,29 @@ public:
     void Quit() { world_.Quit(); }
     double Step() const { return step_; }
 
+    // Each queues one contact and runs the frame that delivers it; Tap is a press frame followed
+    // by a release frame. A path ("Canvas/Panel/Button") names an object from its root; its
+    // screen point is the centre of its UI rectangle, box collider or position. Throws
+    // std::runtime_error when no such object exists or it has no place on the screen.
+    void Press(Vector2 screenPoint, int pointerId = 0);
+    void Release(Vector2 screenPoint, int pointerId = 0);
+    void Tap(Vector2 screenPoint, int pointerId = 0);
+    void Press(std::string_view objectPath, int pointerId = 0) { Press(ScreenPointOf(objectPath), pointerId); }
+    void Release(std::string_view objectPath, int pointerId = 0) { Release(ScreenPointOf(objectPath), pointerId); }
+    void Tap(std::string_view objectPath, int pointerId = 0) { Tap(ScreenPointOf(objectPath), pointerId); }
+    Vector2 ScreenPointOf(std::string_view objectPath) const;
+
 private:
     World world_;
+    PointerInput pointer_{world_};
     ContentStore content_;
     double step_;
 };
 
 // "Name [tag] (inactive)" lines, indented by depth, for every object of the loaded scenes.
 std::string DescribeScenes(const World& world);
+
+// The object at a path of names whose first name is a root of a loaded scene, or nullptr.
+GameObject* FindObjectByPath(const World& world, std::string_view path);
 
 }  // namespace Quillon::Platform

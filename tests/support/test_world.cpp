@@ -33,6 +33,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 
 TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path())) {
     save->MakeCurrent();
+    pointer.MakeCurrent();
     content.AddFolder(contentDir.Path());
     world.SetContentSource(&content);
 }
@@ -49,6 +50,15 @@ void TestWorld::Frames(int count, double step) {
 void TestWorld::Seconds(double seconds, double step) {
     const double end = world.Time() + seconds - 1e-9;
     while (world.Time() < end) world.Tick(step);
+}
+
+void TestWorld::Tap(const Platform::GameObject& object) {
+    const auto point = pointer.ScreenPointOf(object);
+    if (!point) throw std::runtime_error(object.Path() + " has no place on the screen");
+    pointer.Press(*point);
+    Frames(1);
+    pointer.Release(*point);
+    Frames(1);
 }
 
 }  // namespace Quillon::Testing

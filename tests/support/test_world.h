@@ -1,6 +1,6 @@
 // A headless world for tests: a World on a fake clock, a content store over a temporary folder,
-// the store of the run (SaveStore::Current()) over a temporary data folder, and helpers to write
-// content files and step frames.
+// the store of the run (SaveStore::Current()) over a temporary data folder, the pointer input of
+// the run (PointerInput::Current()), and helpers to write content files, step frames and tap.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/save/save_store.h"
 
 namespace Quillon::Testing {
@@ -33,6 +34,7 @@ public:
     TestWorld();
 
     Platform::World world;
+    Platform::PointerInput pointer{world};
     Platform::ContentStore content;
     TempDir contentDir;
     TempDir dataDir;
@@ -43,6 +45,9 @@ public:
     void Frames(int count, double step = kFrame);
     // Steps frames until `seconds` of frame time have passed.
     void Seconds(double seconds, double step = kFrame);
+    // Presses at the object's screen point for one frame, then releases there for one frame.
+    // Throws std::runtime_error if the object has no place on the screen.
+    void Tap(const Platform::GameObject& object);
 };
 
 }  // namespace Quillon::Testing

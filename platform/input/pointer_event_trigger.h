@@ -1,0 +1,36 @@
+// The per-object pointer-event component: an ordered list of entries, each pairing one pointer
+// event type with a callback. The pointer input system delivers press, release and click to the
+// nearest object, from the hit object up its parents, that carries one of these.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace Quillon::Platform {
+
+enum class EventTriggerType { PointerDown, PointerUp, PointerClick };
+
+struct PointerEventData {
+    int pointerId = 0;
+    Vector2 position;       // screen point of this event
+    Vector2 pressPosition;  // screen point where the pointer went down
+};
+
+class PointerEventTrigger : public Component {
+public:
+    struct Entry {
+        EventTriggerType eventID;
+        std::function<void(const PointerEventData&)> callback;
+    };
+
+    // In the order added; entries of the same type run in this order.
+    std::vector<Entry> triggers;
+
+    // Runs every entry of `type`. Entries added by a callback run from the next event on.
+    void Invoke(EventTriggerType type, const PointerEventData& data) const;
+};
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,263 @@
+#include "platform/input/pointer_input.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/content/field_codec.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/device/device_services.h"
+#include "platform/input/pointer_event_trigger.h"
+#include "platform/scene2d/camera_projection.h"
+#include "platform/scene2d/components2d.h"
+#include "platform/scene2d/ui_layout.h"
+
+namespace Quillon::Platform {
+
+namespace {
+
+std::atomic<PointerInput*> g_current{nullptr};
+
+struct RawContact {
+    bool down;
+    Vector2 point;
+    int pointerId;
+};
+
+// One pointer between its press and its release.
+struct Contact {
+    int pointerId;
+    Vector2 pressPosition;
+    Ref<GameObject> pressHandler;  // absent when the press reached nothing
+};
+
+bool TakesUiHits(const GameObject& o) {
+    if (const Image* image = o.GetComponent<Image>(); image && image->Enabled() && image->raycastTarget) return true;
+    if (const TextLabel* text = o.GetComponent<TextLabel>(); text && text->Enabled() && text->raycastTarget) return true;
+    return false;
+}
+
+bool BlocksNothing(const GameObject& o) {
+    for (const CanvasGroup* group : o.GetComponents<CanvasGroup>())
+        if (group->Enabled() && !group->blocksRaycasts) return true;
+    return false;
+}
+
+Vector2 DeviceScreenSize() {
+    const ScreenInfo screen = DeviceServices::HasCurrent() ? DeviceServices::Current().Screen() : ScreenInfo{};
+    return {float(screen.width), float(screen.height)};
+}
+
+bool DeviceMultiTouch() { return !DeviceServices::HasCurrent() || DeviceServices::Current().MultiTouchEnabled(); }
+
+// Nested canvases draw and sort with their outermost canvas.
+bool IsRootCanvas(const GameObject& o) { return !o.Parent() || !CanvasOf(*o.Parent()); }
+
+std::optional<Rect> ScreenRectOf(const GameObject& o, Vector2 screen) {
+    const GameObject* root = nullptr;
+    for (const GameObject* p = &o; p; p = p->Parent())
+        if (p->GetComponent<Canvas>()) root = p;
+    const auto rect = CanvasRectOf(o, screen);
+    if (!root || !rect) return std::nullopt;
+    return CanvasToScreen(*rect, ComputeCanvasSpace(root->GetComponent<CanvasScaler>(), screen), screen);
+}
+
+// Visits the canvas in drawing order; the last hit is the front-most one.
+void RaycastCanvasTree(const GameObject& o, Vector2 point, Vector2 screen, GameObject*& hit) {
+    if (!o.ActiveInHierarchy() || BlocksNothing(o)) return;
+    if (TakesUiHits(o))
+        if (const auto rect = ScreenRectOf(o, screen); rect && rect->Contains(point)) hit = const_cast<GameObject*>(&o);
+    for (size_t i = 0; i < o.ChildCount(); ++i) RaycastCanvasTree(o.Child(i), point, screen, hit);
+}
+
+bool ColliderContains(const BoxCollider2D& box, Vector2 worldPoint) {
+    const Transform& t = box.transform();
+    const Vector3 local = t.LocalToWorld().Inverse().Apply({worldPoint.x, worldPoint.y, t.Position().z});
+    return std::fabs(local.x - box.offset.x) <= std::fabs(box.size.x) * 0.5f &&
+           std::fabs(local.y - box.offset.y) <= std::fabs(box.size.y) * 0.5f;
+}
+
+// Enabled cameras, front (highest depth) first.
+std::vector<Camera*> FrontCameras(const World& world) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c->Enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+    return cameras;
+}
+
+}  // namespace
+
+struct PointerInput::State {
+    World* world;
+    std::vector<RawContact> queue;
+    std::vector<Contact> contacts;
+    std::vector<int> ignored;  // contacts refused while multi-touch is off, until their release
+
+    bool DispatcherActive() const {
+        for (const PointerEventDispatcher* d : world->FindComponents<PointerEventDispatcher>())
+            if (d->Enabled()) return true;
+        return false;
+    }
+
+    GameObject* RaycastUi(Vector2 point) const {
+        struct Root {
+            GameObject* object;
+            int sortingOrder;
+        };
+        std::vector<Root> roots;
+        world->ForEachActiveObject([&](GameObject& o) {
+            if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && IsRootCanvas(o))
+                roots.push_back({&o, c->sortingOrder});
+            return false;
+        });
+        // Later canvases draw over earlier ones of the same order.
+        std::reverse(roots.begin(), roots.end());
+        std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder > b.sortingOrder; });
+        const Vector2 screen = DeviceScreenSize();
+        for (const Root& root : roots) {
+            GameObject* hit = nullptr;
+            RaycastCanvasTree(*root.object, point, screen, hit);
+            if (hit) return hit;
+        }
+        return nullptr;
+    }
+
+    GameObject* RaycastColliders(Vector2 point) const {
+        const Vector2 screenSize = DeviceScreenSize();
+        const Camera* camera = nullptr;
+        for (const Camera* c : FrontCameras(*world))
+            if (CameraPixelRect(*c, screenSize).Contains(point)) {
+                camera = c;
+                break;
+            }
+        if (!camera) return nullptr;
+        struct Candidate {
+            BoxCollider2D* box;
+            int sortingOrder;
+        };
+        std::vector<Candidate> candidates;
+        for (BoxCollider2D* box : world->FindComponents<BoxCollider2D>()) {
+            if (!box->Enabled()) continue;
+            const SpriteRenderer* renderer = box->gameObject().GetComponent<SpriteRenderer>();
+            candidates.push_back({box, renderer ? renderer->sortingOrder : 0});
+        }
+        std::reverse(candidates.begin(), candidates.end());
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.sortingOrder > b.sortingOrder; });
+        const Vector2 worldPoint = ScreenToWorld(*camera, point, screenSize);
+        for (const Candidate& c : candidates)
+            if (ColliderContains(*c.box, worldPoint)) return &c.box->gameObject();
+        return nullptr;
+    }
+
+    GameObject* Raycast(Vector2 point) const {
+        if (GameObject* ui = RaycastUi(point)) return ui;
+        return RaycastColliders(point);
+    }
+
+    // The nearest object from the hit up its parents that listens to pointer events.
+    static GameObject* HandlerOf(GameObject* hit) {
+        for (GameObject* o = hit; o; o = o->Parent())
+            if (const PointerEventTrigger* t = o->GetComponent<PointerEventTrigger>(); t && t->IsActiveAndEnabled()) return o;
+        return nullptr;
+    }
+
+    static void Send(GameObject* handler, EventTriggerType type, const PointerEventData& data) {
+        if (!handler || handler->IsDestroyRequested()) return;
+        if (const PointerEventTrigger* t = handler->GetComponent<PointerEventTrigger>(); t && t->IsActiveAndEnabled()) t->Invoke(type, data);
+    }
+
+    void OnPress(const RawContact& raw) {
+        auto same = [&](const Contact& c) { return c.pointerId == raw.pointerId; };
+        if (std::any_of(contacts.begin(), contacts.end(), same)) return;  // already down
+        if (std::find(ignored.begin(), ignored.end(), raw.pointerId) != ignored.end()) return;
+        if (!DeviceMultiTouch() && !contacts.empty()) {
+            ignored.push_back(raw.pointerId);
+            return;
+        }
+        Contact contact{raw.pointerId, raw.point, {}};
+        if (DispatcherActive()) {
+            GameObject* handler = HandlerOf(Raycast(raw.point));
+            contact.pressHandler = handler;
+            contacts.push_back(contact);
+            Send(handler, EventTriggerType::PointerDown, {raw.pointerId, raw.point, raw.point});
+        } else {
+            contacts.push_back(contact);
+        }
+    }
+
+    void OnRelease(const RawContact& raw) {
+        if (auto it = std::find(ignored.begin(), ignored.end(), raw.pointerId); it != ignored.end()) {
+            ignored.erase(it);
+            return;
+        }
+        auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) { return c.pointerId == raw.pointerId; });
+        if (it == contacts.end()) return;
+        const Contact contact = *it;
+        contacts.erase(it);
+        GameObject* pressed = contact.pressHandler.Get();
+        if (!pressed) return;
+        const PointerEventData data{raw.pointerId, raw.point, contact.pressPosition};
+        if (!DispatcherActive()) return;
+        Send(pressed, EventTriggerType::PointerUp, data);
+        if (!DispatcherActive() || !contact.pressHandler.Get()) return;
+        if (HandlerOf(Raycast(raw.point)) == pressed) Send(pressed, EventTriggerType::PointerClick, data);
+    }
+
+    void RunPointerStep() {
+        std::vector<RawContact> pending = std::move(queue);
+        queue.clear();
+        for (const RawContact& raw : pending) raw.down ? OnPress(raw) : OnRelease(raw);
+    }
+};
+
+PointerInput::PointerInput(World& world) : state_(std::make_shared<State>()) {
+    state_->world = &world;
+    std::weak_ptr<State> weak = state_;
+    world.AddFrameStep(FrameStep::Pointer, [weak] {
+        if (auto state = weak.lock()) state->RunPointerStep();
+    });
+}
+
+PointerInput::~PointerInput() {
+    PointerInput* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+PointerInput& PointerInput::Current() {
+    PointerInput* input = g_current.load();
+    if (!input) throw std::logic_error("no pointer input system is running");
+    return *input;
+}
+
+PointerInput* PointerInput::CurrentIfAny() { return g_current.load(); }
+
+void PointerInput::MakeCurrent() { g_current.store(this); }
+
+Vector2 PointerInput::ScreenSize() const { return DeviceScreenSize(); }
+
+void PointerInput::Press(Vector2 screenPoint, int pointerId) { state_->queue.push_back({true, screenPoint, pointerId}); }
+void PointerInput::Release(Vector2 screenPoint, int pointerId) { state_->queue.push_back({false, screenPoint, pointerId}); }
+
+GameObject* PointerInput::Raycast(Vector2 screenPoint) const { return state_->Raycast(screenPoint); }
+
+std::optional<Vector2> PointerInput::ScreenPointOf(const GameObject& object) const {
+    const Vector2 screen = DeviceScreenSize();
+    if (auto rect = ScreenRectOf(object, screen)) return Vector2{rect->x + rect->width * 0.5f, rect->y + rect->height * 0.5f};
+    const auto cameras = FrontCameras(*state_->world);
+    if (cameras.empty()) return std::nullopt;
+    Vector3 centre = object.transform().Position();
+    if (const BoxCollider2D* box = object.GetComponent<BoxCollider2D>())
+        centre = object.transform().LocalToWorld().Apply({box->offset.x, box->offset.y, 0});
+    return WorldToScreen(*cameras.front(), centre, screen);
+}
+
+void RegisterInputComponents() {
+    ComponentBuilder<PointerEventDispatcher>("PointerEventDispatcher", "Quillon.Platform.PointerEventDispatcher").Register();
+}
+
+}  // namespace Quillon::Platform

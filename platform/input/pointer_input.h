@@ -1,0 +1,63 @@
+// Pointer input: raw contacts (mouse buttons, touches, injected taps) are queued by the host and
+// turned into press, release and click events in the pointer step of the frame loop. Events are
+// hit-tested front to back, UI first (canvases by sorting order, then later siblings before
+// earlier ones), then 2D box colliders by the sorting order of their sprite renderer. Nothing is
+// delivered while no active dispatcher object exists; the input gate switches it off. The screen
+// size and the multi-touch switch are the device's (DeviceServices::Current(); without a device,
+// the default screen and multi-touch on).
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/world.h"
+
+namespace Quillon::Platform {
+
+// Marks the scene object that dispatches pointer events. While no such object is active (and
+// the component enabled), no pointer event of any kind reaches anything.
+class PointerEventDispatcher : public Component {};
+
+class PointerInput {
+public:
+    // Plugs into the pointer step of `world`'s frame loop.
+    explicit PointerInput(World& world);
+    ~PointerInput();
+    PointerInput(const PointerInput&) = delete;
+    PointerInput& operator=(const PointerInput&) = delete;
+
+    // The input system of the run. Throws std::logic_error when none has been made current.
+    static PointerInput& Current();
+    static PointerInput* CurrentIfAny();
+    // Makes this the input system of the run until another is made current or this one is destroyed.
+    void MakeCurrent();
+
+    // The device's screen size in pixels.
+    Vector2 ScreenSize() const;
+
+    // Queues a raw contact at a screen point (pixels from the top-left corner, y down); it is
+    // delivered in the pointer step of the next frame. With the device's multi-touch off, a
+    // contact that starts while another is down is ignored from its press to its release.
+    // Main thread only.
+    void Press(Vector2 screenPoint, int pointerId = 0);
+    void Release(Vector2 screenPoint, int pointerId = 0);
+
+    // The front-most object taking pointer hits at a screen point, or nullptr.
+    GameObject* Raycast(Vector2 screenPoint) const;
+    // Where an object shows on the screen: the centre of its UI rectangle, else of its box
+    // collider or its position as seen by the front camera; nullopt if it is not on screen space.
+    std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// Adds the input component types to the component registry.
+void RegisterInputComponents();
+
+}  // namespace Quillon::Platform
