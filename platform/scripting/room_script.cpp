@@ -1,0 +1,69 @@
+#include "platform/scripting/room_script.h"
+
+#include "platform/content/field_codec.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace Quillon::Platform {
+
+std::string RoomScript::RoomOf(const std::string& address) { return address.substr(0, address.find('/')); }
+
+std::shared_ptr<ScriptSandbox> RoomScript::FindRoomSandbox(const std::string& room) const {
+    std::shared_ptr<ScriptSandbox> found;
+    const auto visit = [&](const GameObject& o) {
+        for (RoomScript* other : o.GetComponents<RoomScript>())
+            if (other != this && other->sandbox_ && other->sandbox_->Name() == room) found = other->sandbox_;
+        return !found;
+    };
+    for (const Scene* scene : {&world().PersistentScene(), &world().ActiveScene()})
+        for (const auto& root : scene->roots)
+            if (!found) root->VisitDepthFirst(visit);
+    return found;
+}
+
+void RoomScript::OnCreated() {
+    if (!script) {
+        Log::Error("RoomScript on '" + gameObject().Path() + "' names no script");
+        return;
+    }
+    const std::string room = RoomOf(script->address);
+    sandbox_ = FindRoomSandbox(room);
+    if (!sandbox_) {
+        try {
+            sandbox_ = std::make_shared<ScriptSandbox>(room);
+        } catch (const std::exception& e) {
+            Log::Error("Room script '" + script->address + "' failed to load: " + e.what());
+            return;
+        }
+    }
+    handlers_ = sandbox_->Load(*script);
+}
+
+void RoomScript::OnEnabled() {
+    if (!handlers_) return;
+    GameObject* self = &gameObject();
+    subscription_ = world().ScriptEvents().Subscribe([this, self](const ScriptEvent& e) {
+        if (e.target.Get() == self) Handle(e.name);
+    });
+}
+
+void RoomScript::OnDisabled() { subscription_.Dispose(); }
+
+void RoomScript::OnDestroyed() {
+    subscription_.Dispose();
+    if (handlers_) sandbox_->Release(*handlers_);
+    handlers_.reset();
+    sandbox_.reset();
+}
+
+bool RoomScript::Handle(const std::string& eventName) {
+    if (!handlers_) return false;
+    const std::shared_ptr<ScriptSandbox> keep = sandbox_;  // a handler may end this component's scene
+    return keep->Call(*handlers_, eventName, gameObject()) == ScriptSandbox::CallResult::Done;
+}
+
+void RegisterScriptingComponents() {
+    ComponentBuilder<RoomScript>("RoomScript", "Quillon.Platform.RoomScript").Field("script", &RoomScript::script).Register();
+}
+
+}  // namespace Quillon::Platform

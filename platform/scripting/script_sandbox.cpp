@@ -1,0 +1,336 @@
+#include "platform/scripting/script_sandbox.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/scripting/lua_bridge.h"
+#include "platform/scripting/lua_script.h"
+#include "platform/scripting/platform_script_api.h"
+
+namespace Quillon::Platform {
+namespace {
+
+constexpr int64_t kHookInterval = 1000;
+constexpr int kMaxDepth = 16;  // scripts that send events to scripts, synchronously
+
+// Lua failed outside any protected call (out of memory while the host pushed a value). The state
+// may be inconsistent afterwards, so the sandbox stops using it.
+class ScriptPanic : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text of an error value, without running any of the script's metamethods.
+std::string ErrorText(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+        case LUA_TSTRING: {
+            size_t len = 0;
+            const char* s = lua_tolstring(L, index, &len);
+            return std::string(s, len);
+        }
+        case LUA_TNUMBER: return std::to_string(lua_tonumber(L, index));
+        default: return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+    }
+}
+
+int Panic(lua_State* L) { throw ScriptPanic(ErrorText(L, -1)); }
+
+void CountHook(lua_State* L, lua_Debug*) { ScriptSandbox::Of(L).OnCountHook(L); }
+
+int64_t HookInterval(const ScriptLimits& limits) { return std::clamp<int64_t>(limits.instructionBudget, 1, kHookInterval); }
+
+// The address of the script whose code called the running native function.
+std::string CallerAddress(lua_State* L) {
+    lua_Debug ar;
+    if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "S", &ar) && ar.source && ar.source[0] == '@') return ar.source + 1;
+    return {};
+}
+
+// print: its arguments as tostring shows them, tab-separated, as one log line.
+int Print(lua_State* L) {
+    const int n = lua_gettop(L);
+    std::string line;
+    for (int i = 1; i <= n; ++i) {
+        size_t len = 0;
+        const char* s = luaL_tolstring(L, i, &len);
+        if (i > 1) line += '\t';
+        line.append(s, len);
+        lua_pop(L, 1);
+    }
+    const std::string where = CallerAddress(L);
+    Log::Info(where.empty() ? line : where + ": " + line);
+    return 0;
+}
+
+// load, restricted to text chunks whatever mode the script asks for.
+int LoadText(lua_State* L) {
+    const int n = std::max(lua_gettop(L), 3);
+    lua_settop(L, n);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// collectgarbage, reduced to reading the memory in use.
+int CollectGarbageCount(lua_State* L) {
+    const char* option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "count") != 0)
+        return luaL_error(L, "collectgarbage: only \"count\" is available to scripts");
+    lua_pushnumber(L, lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0);
+    return 1;
+}
+
+// setmetatable without finalizers: Lua runs __gc with the instruction hook switched off, so a
+// finalizer could never be stopped.
+int SetMetatableNoFinalizer(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "setmetatable: finalizers (__gc) are not available to scripts");
+        lua_pop(L, 1);
+    }
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+void ReplaceGlobal(lua_State* L, const char* name, lua_CFunction replacement) {
+    lua_getglobal(L, name);  // the original becomes the replacement's upvalue
+    lua_pushcclosure(L, replacement, 1);
+    lua_setglobal(L, name);
+}
+
+struct LoadArgs {
+    const LuaScript* script;
+    int reference = -1;
+};
+
+int LoadBody(lua_State* L) {
+    auto* a = static_cast<LoadArgs*>(lua_touserdata(L, 1));
+    const std::string chunkName = "@" + a->script->address;
+    if (luaL_loadbufferx(L, a->script->text.data(), a->script->text.size(), chunkName.c_str(), "t") != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, 1);
+    if (!lua_istable(L, -1))
+        return luaL_error(L, "the script returned %s instead of a table of handlers", luaL_typename(L, -1));
+    a->reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+struct CallArgs {
+    const ScriptHandlers* handlers;
+    const std::string* handler;
+    GameObject* target;
+    bool found = false;
+};
+
+int CallBody(lua_State* L) {
+    auto* a = static_cast<CallArgs*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, a->handlers->reference);
+    lua_pushlstring(L, a->handler->data(), a->handler->size());
+    if (lua_gettable(L, -2) == LUA_TNIL) return 0;
+    a->found = true;
+    std::string error;
+    try {
+        ScriptCall call(L, ScriptSandbox::Of(L));
+        ScriptValue<GameObject*>::Push(call, a->target);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) return luaL_error(L, "%s", error.c_str());
+    lua_call(L, 1, 0);
+    return 0;
+}
+
+int CompileOnly(lua_State* L) {
+    auto* a = static_cast<LuaScript*>(lua_touserdata(L, 1));
+    const std::string chunkName = "@" + a->address;
+    if (luaL_loadbufferx(L, a->text.data(), a->text.size(), chunkName.c_str(), "t") != LUA_OK) return lua_error(L);
+    return 0;
+}
+
+}  // namespace
+
+ScriptSandbox::ScriptSandbox(std::string name, ScriptLimits limits) : name_(std::move(name)), limits_(limits) {
+    memory_.cap = limits_.memoryCap;
+    RegisterPlatformScriptApi();
+    L_ = lua_newstate(&ScriptSandbox::Allocate, &memory_);
+    if (!L_) throw std::runtime_error("could not create a script state for " + name_);
+    *static_cast<ScriptSandbox**>(lua_getextraspace(L_)) = this;
+    lua_atpanic(L_, Panic);
+    try {
+        OpenLibraries();
+        LuaBridge::InstallApi(L_);
+    } catch (const ScriptPanic& e) {
+        lua_close(L_);
+        throw std::runtime_error("could not set up the script state for " + name_ + ": " + e.what());
+    }
+    lua_settop(L_, 0);
+    lua_sethook(L_, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
+}
+
+ScriptSandbox::~ScriptSandbox() {
+    aborted_ = true;  // nothing of the script may run while the state is torn down
+    lua_close(L_);
+}
+
+ScriptSandbox& ScriptSandbox::Of(lua_State* L) { return **static_cast<ScriptSandbox**>(lua_getextraspace(L)); }
+
+void* ScriptSandbox::Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+    auto* m = static_cast<Memory*>(ud);
+    const size_t old = ptr ? oldSize : 0;  // for new blocks oldSize is a type tag
+    if (newSize == 0) {
+        std::free(ptr);
+        m->used -= old;
+        return nullptr;
+    }
+    if (newSize > old && newSize - old > m->cap - std::min(m->cap, m->used)) return nullptr;
+    void* p = std::realloc(ptr, newSize);
+    if (p) m->used = m->used - old + newSize;
+    return p;
+}
+
+void ScriptSandbox::OpenLibraries() {
+    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},         {LUA_STRLIBNAME, luaopen_string},
+                                  {LUA_TABLIBNAME, luaopen_table},   {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_UTF8LIBNAME, luaopen_utf8},   {LUA_COLIBNAME, luaopen_coroutine}};
+    for (const auto& lib : libraries) {
+        luaL_requiref(L_, lib.name, lib.func, 1);
+        lua_pop(L_, 1);
+    }
+    for (const char* removed : {"dofile", "loadfile"}) {
+        lua_pushnil(L_);
+        lua_setglobal(L_, removed);
+    }
+    ReplaceGlobal(L_, "load", LoadText);
+    ReplaceGlobal(L_, "setmetatable", SetMetatableNoFinalizer);
+    lua_pushcfunction(L_, CollectGarbageCount);
+    lua_setglobal(L_, "collectgarbage");
+    lua_pushcfunction(L_, Print);
+    lua_setglobal(L_, "print");
+
+    // string.dump only makes binary chunks, which nothing here loads.
+    lua_getglobal(L_, LUA_STRLIBNAME);
+    lua_pushnil(L_);
+    lua_setfield(L_, -2, "dump");
+    lua_pop(L_, 1);
+
+    // The string metatable is shared by every string; scripts may not read or replace it.
+    lua_pushliteral(L_, "");
+    lua_getmetatable(L_, -1);
+    lua_pushboolean(L_, 0);
+    lua_setfield(L_, -2, "__metatable");
+    lua_pop(L_, 2);
+}
+
+void ScriptSandbox::BeginBudget() {
+    remaining_ = limits_.instructionBudget;
+    aborted_ = false;
+    lua_sethook(L_, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
+}
+
+void ScriptSandbox::OnCountHook(lua_State* L) {
+    if (!aborted_) {
+        remaining_ -= lua_gethookcount(L);
+        if (remaining_ > 0) {
+            if (lua_gethookcount(L) != HookInterval(limits_))  // a coroutine left from an earlier abort
+                lua_sethook(L, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
+            return;
+        }
+        aborted_ = true;
+    }
+    // From now on every instruction of every thread of this state raises again, so a pcall or a
+    // coroutine that catches the error only returns to code that fails at its next instruction.
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+    if (L != L_) lua_sethook(L_, CountHook, LUA_MASKCOUNT, 1);
+    luaL_where(L, 0);  // inside a hook, level 0 is the script function that was running
+    lua_pushliteral(L, "instruction budget exceeded");
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::string& address,
+                              const std::string* handler) {
+    const auto fail = [&](const std::string& error) {
+        const std::string what = handler ? "failed in handler '" + *handler + "'" : "failed to load";
+        Log::Error("Room script '" + address + "' " + what + ": " + error);
+        return false;
+    };
+    if (broken_) return fail("the script state of " + name_ + " is unusable after an earlier failure");
+    if (depth_ >= kMaxDepth) return fail("script calls nest too deep");
+    if (depth_ == 0) BeginBudget();
+    ++depth_;
+    int status = LUA_OK;
+    std::string error;
+    try {
+        if (!lua_checkstack(L_, 4)) {
+            status = LUA_ERRMEM;
+            error = "not enough memory";
+        } else {
+            lua_pushcfunction(L_, body);
+            lua_pushlightuserdata(L_, args);
+            status = lua_pcall(L_, 1, 0, 0);
+            if (status != LUA_OK) {
+                error = ErrorText(L_, -1);
+                lua_pop(L_, 1);
+            }
+        }
+    } catch (const ScriptPanic& e) {
+        broken_ = true;
+        status = LUA_ERRRUN;
+        error = e.what();
+    }
+    --depth_;
+    if (status == LUA_OK && aborted_) {
+        status = LUA_ERRRUN;
+        error = "instruction budget exceeded";
+    }
+    if (status != LUA_OK) return fail(error);
+    return true;
+}
+
+std::optional<ScriptHandlers> ScriptSandbox::Load(const LuaScript& script) {
+    LoadArgs args{&script};
+    if (!Protected(LoadBody, &args, script.address, nullptr)) {
+        if (args.reference != -1) luaL_unref(L_, LUA_REGISTRYINDEX, args.reference);
+        return std::nullopt;
+    }
+    return ScriptHandlers{args.reference, script.address};
+}
+
+void ScriptSandbox::Release(ScriptHandlers& handlers) {
+    if (handlers.reference != -1 && !broken_) luaL_unref(L_, LUA_REGISTRYINDEX, handlers.reference);
+    handlers.reference = -1;
+}
+
+ScriptSandbox::CallResult ScriptSandbox::Call(const ScriptHandlers& handlers, const std::string& handler,
+                                              GameObject& target) {
+    if (handlers.reference == -1) return CallResult::NoHandler;
+    CallArgs args{&handlers, &handler, &target};
+    const bool ok = Protected(CallBody, &args, handlers.address, &handler);
+    if (!ok) return CallResult::Failed;
+    return args.found ? CallResult::Done : CallResult::NoHandler;
+}
+
+std::optional<std::string> ScriptSandbox::CheckSyntax(std::string_view text, const std::string& address) {
+    Memory memory{0, ScriptLimits{}.memoryCap};
+    lua_State* L = lua_newstate(&ScriptSandbox::Allocate, &memory);
+    if (!L) return "not enough memory to compile the script";
+    LuaScript script{address, std::string(text)};
+    lua_pushcfunction(L, CompileOnly);
+    lua_pushlightuserdata(L, &script);
+    std::optional<std::string> error;
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) error = ErrorText(L, -1);
+    lua_close(L);
+    return error;
+}
+
+}  // namespace Quillon::Platform

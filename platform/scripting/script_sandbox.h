@@ -1,0 +1,88 @@
+// One sandboxed Lua state: the state a loaded room's scripts share. Room scripts come from the
+// content server, so they are untrusted code: the state holds only the base library (without file
+// access, binary chunks or garbage-collector control), string, table, math, utf8 and coroutine,
+// plus the bound native API. Every call runs under an instruction budget and the state under a
+// memory cap; a call that exceeds the budget is aborted in a way the script's own pcall cannot
+// swallow. Failures are logged with the script's address and the handler, and the game goes on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/game_object.h"
+
+struct lua_State;
+
+namespace Quillon::Platform {
+
+struct LuaScript;
+
+struct ScriptLimits {
+    // Lua VM instructions one handler call (or running a script's main chunk) may execute.
+    int64_t instructionBudget = 1'000'000;
+    // Bytes the whole state may hold.
+    size_t memoryCap = 16u * 1024u * 1024u;
+};
+
+// A script's handler table held by the state; released with ScriptSandbox::Release.
+struct ScriptHandlers {
+    int reference = -1;
+    std::string address;
+};
+
+class ScriptSandbox {
+public:
+    explicit ScriptSandbox(std::string name, ScriptLimits limits = {});
+    ~ScriptSandbox();
+    ScriptSandbox(const ScriptSandbox&) = delete;
+    ScriptSandbox& operator=(const ScriptSandbox&) = delete;
+
+    // The room (or other owner) the state belongs to, for log lines.
+    const std::string& Name() const { return name_; }
+    const ScriptLimits& Limits() const { return limits_; }
+
+    // Runs the script's main chunk; it must return a table of handlers. On failure (a runtime
+    // error, the budget, no table) the reason is logged and nothing is returned.
+    std::optional<ScriptHandlers> Load(const LuaScript& script);
+    void Release(ScriptHandlers& handlers);
+
+    enum class CallResult { Done, NoHandler, Failed };
+    // Calls handler `handler` of `handlers` with `target` as its argument.
+    CallResult Call(const ScriptHandlers& handlers, const std::string& handler, GameObject& target);
+
+    size_t MemoryUsed() const { return memory_.used; }
+
+    // Compiles `text` as a text chunk named `address` without running it; the error message
+    // ("address:line: ...") if it does not compile.
+    static std::optional<std::string> CheckSyntax(std::string_view text, const std::string& address);
+
+    // Internal, for the Lua side of the host.
+    static ScriptSandbox& Of(lua_State* L);
+    void OnCountHook(lua_State* L);
+
+private:
+    struct Memory {
+        size_t used = 0;
+        size_t cap = 0;
+    };
+    static void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
+    void OpenLibraries();
+    void BeginBudget();
+    // Runs `body` (a C function taking `args` as light userdata) protected; logs failures of
+    // `handler` (nullptr: of loading the script).
+    bool Protected(int (*body)(lua_State*), void* args, const std::string& address, const std::string* handler);
+
+    std::string name_;
+    ScriptLimits limits_;
+    Memory memory_;
+    lua_State* L_ = nullptr;
+    int64_t remaining_ = 0;
+    bool aborted_ = false;
+    bool broken_ = false;
+    int depth_ = 0;
+};
+
+}  // namespace Quillon::Platform
