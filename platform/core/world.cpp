@@ -380,6 +380,14 @@ void World::Tick(double deltaSeconds) {
     for (auto& s : steps_[static_cast<int>(FrameStep::Draw)]) s();           // 8
 }
 
+namespace {
+bool InDestroyedTree(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o->IsDestroyRequested()) return true;
+    return false;
+}
+}  // namespace
+
 void World::RunStarts() {
     std::vector<Live> queue = std::move(startQueue_);
     startQueue_.clear();
@@ -388,6 +396,9 @@ void World::RunStarts() {
         Component& c = *l.component;
         c.startQueued_ = false;
         if (c.started_ || c.destroyed_) continue;
+        // An object that asked for its own destruction before its first frame (a second copy of
+        // a singleton service) never starts, so it cannot act twice.
+        if (InDestroyedTree(c.gameObject())) continue;
         if (!c.IsActiveAndEnabled()) continue;  // queued again when it is activated
         c.started_ = true;
         c.OnStart();

@@ -34,6 +34,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path())) {
     save->MakeCurrent();
     pointer.MakeCurrent();
+    device.MakeCurrent();
+    analytics.MakeCurrent();
     content.AddFolder(contentDir.Path());
     world.SetContentSource(&content);
 }

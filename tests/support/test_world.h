@@ -1,13 +1,17 @@
 // A headless world for tests: a World on a fake clock, a content store over a temporary folder,
-// the store of the run (SaveStore::Current()) over a temporary data folder, the pointer input of
-// the run (PointerInput::Current()), and helpers to write content files, step frames and tap.
+// the store of the run (SaveStore::Current()) over a temporary data folder, with the headless
+// device and the local analytics recorder over the same folder, the pointer input of the run
+// (PointerInput::Current()), each made current, and helpers to write content files, step frames
+// and tap.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "platform/analytics/local_analytics.h"
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
+#include "platform/device/headless_device.h"
 #include "platform/input/pointer_input.h"
 #include "platform/save/save_store.h"
 
@@ -39,6 +43,9 @@ public:
     TempDir contentDir;
     TempDir dataDir;
     std::unique_ptr<Platform::SaveStore> save;
+    Platform::HeadlessDevice device{dataDir.Path()};
+    // Records without uploading; tests read the events back with analytics.RecordedEvents().
+    Platform::LocalAnalytics analytics{dataDir.Path(), {}};
 
     // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
     void WriteContent(const std::string& relative, const std::string& text);
