@@ -1,6 +1,7 @@
 // The per-object pointer-event component: an ordered list of entries, each pairing one pointer
 // event type with a callback. The pointer input system delivers press, release and click to the
-// nearest object, from the hit object up its parents, that carries one of these.
+// nearest object, from the hit object up its parents, that carries one of these; drags (the
+// pointer moving while down) go to the object that took the press, as releases do.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 namespace Quillon::Platform {
 
-enum class EventTriggerType { PointerDown, PointerUp, PointerClick };
+enum class EventTriggerType { PointerDown, PointerUp, PointerClick, Drag };
 
 struct PointerEventData {
     int pointerId = 0;

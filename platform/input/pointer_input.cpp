@@ -25,6 +25,7 @@ struct RawContact {
     bool down;
     Vector2 point;
     int pointerId;
+    bool move = false;  // a pointer that is down moved to `point`
 };
 
 // One pointer between its press and its release.
@@ -208,10 +209,16 @@ struct PointerInput::State {
         if (HandlerOf(Raycast(raw.point)) == pressed) Send(pressed, EventTriggerType::PointerClick, data);
     }
 
+    void OnMove(const RawContact& raw) {
+        auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) { return c.pointerId == raw.pointerId; });
+        if (it == contacts.end() || !DispatcherActive()) return;
+        Send(it->pressHandler.Get(), EventTriggerType::Drag, {raw.pointerId, raw.point, it->pressPosition});
+    }
+
     void RunPointerStep() {
         std::vector<RawContact> pending = std::move(queue);
         queue.clear();
-        for (const RawContact& raw : pending) raw.down ? OnPress(raw) : OnRelease(raw);
+        for (const RawContact& raw : pending) raw.move ? OnMove(raw) : raw.down ? OnPress(raw) : OnRelease(raw);
     }
 };
 
@@ -242,6 +249,7 @@ Vector2 PointerInput::ScreenSize() const { return DeviceScreenSize(); }
 
 void PointerInput::Press(Vector2 screenPoint, int pointerId) { state_->queue.push_back({true, screenPoint, pointerId}); }
 void PointerInput::Release(Vector2 screenPoint, int pointerId) { state_->queue.push_back({false, screenPoint, pointerId}); }
+void PointerInput::Move(Vector2 screenPoint, int pointerId) { state_->queue.push_back({false, screenPoint, pointerId, true}); }
 
 GameObject* PointerInput::Raycast(Vector2 screenPoint) const { return state_->Raycast(screenPoint); }
 

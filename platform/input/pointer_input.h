@@ -44,6 +44,9 @@ public:
     // Main thread only.
     void Press(Vector2 screenPoint, int pointerId = 0);
     void Release(Vector2 screenPoint, int pointerId = 0);
+    // Queues a move of a contact that is down; the object that took its press gets a drag event.
+    // Moves of pointers that are not down are ignored.
+    void Move(Vector2 screenPoint, int pointerId = 0);
 
     // The front-most object taking pointer hits at a screen point, or nullptr.
     GameObject* Raycast(Vector2 screenPoint) const;
