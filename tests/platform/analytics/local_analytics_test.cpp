@@ -75,11 +75,22 @@ public:
         }
         changed_.notify_all();
     }
-    // Waits (bounded) until `count` bodies have arrived; the events of all of them.
+    // Waits (bounded) until `count` bodies have arrived; all bodies so far.
     std::vector<nlohmann::json> WaitForBodies(size_t count) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(10), [&] { return bodies_.size() >= count; });
         return bodies_;
+    }
+    // Waits (bounded) until the bodies hold `count` events in all; that total.
+    size_t WaitForEvents(size_t count) {
+        std::unique_lock lock(mutex_);
+        auto total = [&] {
+            size_t n = 0;
+            for (const auto& b : bodies_) n += b["events"].size();
+            return n;
+        };
+        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return total() >= count; });
+        return total();
     }
 
 private:
@@ -195,7 +206,7 @@ TEST(LocalAnalyticsTest, RecordingAndFlushingNeverWaitForTheNetwork) {
     }
     EXPECT_EQ(analytics.RecordedEvents().size(), 51u);
     collector.Release();
-    EXPECT_GE(collector.WaitForBodies(2).size(), 2u);
+    EXPECT_EQ(collector.WaitForEvents(51), 51u);
 }
 
 TEST(LocalAnalyticsTest, AnUnreachableEndpointLosesNothing) {
