@@ -9,6 +9,7 @@ HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : 
     content_.AddFolder(std::move(builtinContent));
     world_.SetContentSource(&content_);
     pointer_.MakeCurrent();
+    http_.MakeCurrent();
 }
 
 bool HeadlessHost::LoadScene(const std::string& address) {

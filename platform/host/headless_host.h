@@ -10,6 +10,7 @@
 #include "platform/content/content_store.h"
 #include "platform/core/math.h"
 #include "platform/core/world.h"
+#include "platform/http/http_client.h"
 #include "platform/input/pointer_input.h"
 
 namespace Quillon::Platform {
@@ -23,6 +24,7 @@ public:
     World& world() { return world_; }
     ContentStore& content() { return content_; }
     PointerInput& pointer() { return pointer_; }
+    HttpClient& http() { return http_; }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
@@ -48,6 +50,7 @@ public:
 private:
     World world_;
     PointerInput pointer_{world_};
+    HttpClient http_{world_};
     ContentStore content_;
     double step_;
 };

@@ -1,0 +1,196 @@
+#include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace Quillon::Platform {
+
+namespace {
+
+std::atomic<HttpClient*> g_current{nullptr};
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
+    });
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// Keeps the status line of the last response (after redirects), e.g. "HTTP/1.1 404 Not Found".
+size_t KeepStatusLine(char* data, size_t size, size_t count, void* user) {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        *static_cast<std::string*>(user) = line;
+    }
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    struct Request {
+        std::string url;
+        long timeoutMs;
+        Future<HttpResult> done;
+    };
+    struct Transfer {
+        CURL* easy = nullptr;
+        Future<HttpResult> done;
+        std::string body;
+        std::string statusLine;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+        ~Transfer() {
+            if (easy) curl_easy_cleanup(easy);
+        }
+    };
+
+    World& world;
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    std::vector<Request> incoming;  // guarded by mutex
+    bool stopping = false;          // guarded by mutex
+    std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+    std::thread worker;
+
+    explicit Impl(World& w) : world(w) {
+        GlobalInit();
+        multi = curl_multi_init();
+        if (!multi) throw std::runtime_error("libcurl could not create a transfer set");
+        worker = std::thread([this] { Run(); });
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        worker.join();
+        for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
+        active.clear();
+        curl_multi_cleanup(multi);
+    }
+
+    void Enqueue(Request request) {
+        {
+            std::lock_guard lock(mutex);
+            incoming.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void Start(Request& request) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->done = std::move(request.done);
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            Deliver(std::move(transfer->done), {false, 0, {}, "libcurl could not create a request"});
+            return;
+        }
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            Deliver(std::move(transfer->done), {false, 0, {}, "libcurl could not start the request"});
+            return;
+        }
+        active.emplace(easy, std::move(transfer));
+    }
+
+    void Finish(CURL* easy, CURLcode code) {
+        auto it = active.find(easy);
+        if (it == active.end()) return;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        active.erase(it);
+        curl_multi_remove_handle(multi, easy);
+
+        HttpResult result;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
+        result.body = std::move(transfer->body);
+        if (code != CURLE_OK) {
+            result.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
+        } else if (result.statusCode >= 400) {
+            result.error = transfer->statusLine.empty() ? "HTTP status " + std::to_string(result.statusCode) : transfer->statusLine;
+        } else {
+            result.succeeded = true;
+        }
+        Deliver(std::move(transfer->done), std::move(result));
+    }
+
+    // The future is only ever touched on the main thread.
+    void Deliver(Future<HttpResult> done, HttpResult result) {
+        world.Post([done = std::move(done), result = std::move(result)]() mutable { done.Complete(std::move(result)); });
+    }
+
+    void Run() {
+        for (;;) {
+            std::vector<Request> starting;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+                starting.swap(incoming);
+            }
+            for (Request& r : starting) Start(r);
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+};
+
+HttpClient::HttpClient(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+HttpClient::~HttpClient() {
+    HttpClient* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+}
+
+HttpClient& HttpClient::Current() {
+    HttpClient* client = g_current.load();
+    if (!client) throw std::logic_error("no HTTP client is running");
+    return *client;
+}
+
+bool HttpClient::HasCurrent() { return g_current.load() != nullptr; }
+
+void HttpClient::MakeCurrent() { g_current.store(this); }
+
+Future<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) {
+    const double seconds = std::max(0.001, std::min(timeoutSeconds, timeoutLimit_));
+    Future<HttpResult> done;
+    impl_->Enqueue({url, static_cast<long>(std::ceil(seconds * 1000)), done});
+    return done;
+}
+
+}  // namespace Quillon::Platform

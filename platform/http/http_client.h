@@ -1,0 +1,57 @@
+// HTTP GET for the game: requests run on the client's own thread (libcurl), so a frame never
+// waits on the network, and each result is handed back on the main thread in step 1 of a frame,
+// completing the request's Future. "http", "https" (certificate and host verified) and "file"
+// addresses are accepted; a redirect may lead only to http or https.
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/core/task.h"
+#include "platform/core/world.h"
+
+namespace Quillon::Platform {
+
+struct HttpResult {
+    // A complete response arrived (for http, with a status below 400) without a connection,
+    // protocol or data error. A file read completely counts as a response.
+    bool succeeded = false;
+    long statusCode = 0;  // 0 without an HTTP response
+    std::string body;     // the bytes as received, also for a failed request
+    std::string error;    // why the request failed; empty on success
+};
+
+class HttpClient {
+public:
+    static constexpr double kDefaultTimeoutSeconds = 10;
+
+    // Results are posted to `world`.
+    explicit HttpClient(World& world);
+    // Stops the thread; requests still running are dropped and their futures never complete.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client of the run. Throws std::logic_error when none has been made current.
+    static HttpClient& Current();
+    static bool HasCurrent();
+    // Makes this the client of the run until another is made current or this one is destroyed.
+    void MakeCurrent();
+
+    // `timeoutSeconds` covers the whole request, connection included. Main thread only.
+    Future<HttpResult> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+    // Caps every request's timeout, so a test can meet a slow server without waiting the full
+    // timeout the game asks for.
+    void SetTimeoutLimit(double seconds) { timeoutLimit_ = seconds; }
+    double TimeoutLimit() const { return timeoutLimit_; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    double timeoutLimit_ = std::numeric_limits<double>::infinity();
+};
+
+}  // namespace Quillon::Platform
