@@ -10,3 +10,5 @@ endif()
 if(ESCAPE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# SDL2: the window, drawing and audio output of the desktop build (platform/render, platform/audio).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

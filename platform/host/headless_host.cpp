@@ -10,6 +10,17 @@ HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : 
     world_.SetContentSource(&content_);
     pointer_.MakeCurrent();
     http_.MakeCurrent();
+    audio_.MakeCurrent();
+}
+
+void HeadlessHost::Pause() {
+    audio_.SetSuspended(true);
+    world_.SetPaused(true);
+}
+
+void HeadlessHost::Resume() {
+    world_.SetPaused(false);
+    audio_.SetSuspended(false);
 }
 
 bool HeadlessHost::LoadScene(const std::string& address) {

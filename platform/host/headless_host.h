@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/headless_audio.h"
 #include "platform/content/content_store.h"
 #include "platform/core/math.h"
 #include "platform/core/world.h"
@@ -25,13 +26,16 @@ public:
     ContentStore& content() { return content_; }
     PointerInput& pointer() { return pointer_; }
     HttpClient& http() { return http_; }
+    HeadlessAudio& audio() { return audio_; }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
     void Frames(int count);
     void Seconds(double seconds);
-    void Pause() { world_.SetPaused(true); }
-    void Resume() { world_.SetPaused(false); }
+    // The application going to the background and coming back: the world is told, and sound is
+    // held meanwhile.
+    void Pause();
+    void Resume();
     void Quit() { world_.Quit(); }
     double Step() const { return step_; }
 
@@ -52,6 +56,7 @@ private:
     PointerInput pointer_{world_};
     HttpClient http_{world_};
     ContentStore content_;
+    HeadlessAudio audio_{world_};
     double step_;
 };
 

@@ -36,6 +36,7 @@ TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path()))
     pointer.MakeCurrent();
     device.MakeCurrent();
     analytics.MakeCurrent();
+    audio.MakeCurrent();
     content.AddFolder(contentDir.Path());
     world.SetContentSource(&content);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/audio/headless_audio.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
@@ -46,6 +47,7 @@ public:
     Platform::HeadlessDevice device{dataDir.Path()};
     // Records without uploading; tests read the events back with analytics.RecordedEvents().
     Platform::LocalAnalytics analytics{dataDir.Path(), {}};
+    Platform::HeadlessAudio audio{world};  // the audio output of the test, on the frame clock
 
     // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
     void WriteContent(const std::string& relative, const std::string& text);
