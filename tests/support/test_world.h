@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/audio/headless_audio.h"
 #include "platform/analytics/local_analytics.h"
+#include "platform/audio/headless_audio.h"
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
 #include "platform/device/headless_device.h"
