@@ -2,6 +2,7 @@
 
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
+#include "common/ui/loading_anim.h"
 #include "common/ui/loading_panel.h"
 #include "common/ui/pict_anim.h"
 #include "common/ui/text_setter.h"
@@ -30,6 +31,10 @@ void RegisterUiComponents() {
         .Field("_text", &TextSetter::_text)
         .Register();
     ComponentBuilder<LoadingPanel>("LoadingPanel", LoadingPanel::kFullTypeName).Register();
+    ComponentBuilder<EscapeRoom::UI::Loading::LoadingAnim>("LoadingAnim", "Quillon.Common.Scripts.EscapeRoom.UI.Loading.LoadingAnim")
+        .Field("_toMove", &EscapeRoom::UI::Loading::LoadingAnim::_toMove)
+        .Field("_animTime", &EscapeRoom::UI::Loading::LoadingAnim::_animTime)
+        .Register();
     ComponentBuilder<PictAnim>("PictAnim", "PictAnim").Register();
     ComponentBuilder<Camera::CameraInit>("CameraInit", "Quillon.Common.Scripts.Camera.CameraInit")
         .Field("x_aspect", &Camera::CameraInit::x_aspect)

@@ -4,6 +4,7 @@
 
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
+#include "common/ui/loading_anim.h"
 #include "common/ui/loading_panel.h"
 #include "common/ui/register_ui.h"
 #include "common/ui/script_event_timer.h"
@@ -174,6 +175,31 @@ TEST_F(UiHelpersTest, CanvasInitMatchesWidthAtExactlyNineBySixteenAndHeightWhenW
     EXPECT_EQ(t.world.Instantiate("Canvas").GetComponent<CanvasScaler>()->matchWidthOrHeight, 0.0f);
     device.SetScreen({1536, 2048, {0, 0, 1536, 2048}});
     EXPECT_EQ(t.world.Instantiate("Canvas").GetComponent<CanvasScaler>()->matchWidthOrHeight, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiHelpersTest, LoadingAnimMovesToItsTargetAndBackForAsLongAsTheObjectLives) {
+    t.WriteContent("Dot.json", R"({"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
+        "children": [{"name": "Dot", "rect": {"anchoredPosition": [10, 0]}, "components": [{"type": "LoadingAnim", "_toMove": [-90, 0, 0], "_animTime": 0.5}]}]})");
+    GameObject& dot = *t.world.Instantiate("Dot").Find("Dot");
+    t.Frames(1);  // the loop starts before the first frame
+    t.Seconds(0.5);
+    EXPECT_NEAR(dot.transform().AnchoredPosition().x, -90, 1);
+    float highest = -90;
+    for (int i = 0; i < 32; ++i) {
+        t.Frames(1);
+        highest = std::max(highest, dot.transform().AnchoredPosition().x);
+    }
+    EXPECT_NEAR(highest, 10, 1.5) << "yoyo: back to the start";
+    t.Seconds(0.25);
+    const float midway = dot.transform().AnchoredPosition().x;
+    EXPECT_LT(midway, 0) << "and out again: it never stops";
+    EXPECT_GT(midway, -90);
+    t.world.Destroy(dot);
+    t.Frames(2);  // nothing is left animating a destroyed object
 }
 
 }  // namespace
