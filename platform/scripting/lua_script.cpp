@@ -9,7 +9,9 @@
 namespace Quillon::Platform {
 
 std::shared_ptr<const LuaScript> AssetLoader<LuaScript>::Load(ContentSource& content, const std::string& address) {
-    const auto path = content.Resolve(address, {".lua"});
+    // Authors write the address with or without the file's extension.
+    const bool hasExtension = address.ends_with(".lua");
+    const auto path = content.Resolve(address, {hasExtension ? "" : ".lua"});
     if (!path) throw ContentError("no script at address '" + address + "'");
     std::ifstream in(*path, std::ios::binary);
     if (!in) throw ContentError(path->string() + ": cannot be read");

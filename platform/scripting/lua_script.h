@@ -1,5 +1,5 @@
 // Room scripts as assets: an address names a Lua text file ("room1/Scripts/Drawer" is
-// "room1/Scripts/Drawer.lua" in the content). Loading one checks that it compiles, so a broken
+// "room1/Scripts/Drawer.lua" in the content; the address may also carry the extension). Loading one checks that it compiles, so a broken
 // script fails when the scene or template naming it is loaded, with its address and line.
 #pragma once
 
