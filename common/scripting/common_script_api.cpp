@@ -1,0 +1,50 @@
+#include "common/scripting/common_script_api.h"
+
+#include <optional>
+#include <string>
+
+#include "common/escape_room/state/notify_dictionary.h"
+#include "common/input/input_manager.h"
+#include "common/ui/script_event_timer.h"
+#include "platform/scripting/platform_script_api.h"
+#include "platform/scripting/script_api.h"
+
+namespace Quillon::Common::Scripts::Scripting {
+namespace {
+
+using Platform::ScriptClassBuilder;
+using StateTable = EscapeRoom::Tool::NotifyDictionary<std::string, int>;
+
+// `table[name]` reads a state (a name the room does not declare is an error naming it);
+// `table[name] = value` writes it and notifies every subscriber of that state at once.
+void BindStateTable() {
+    ScriptClassBuilder<StateTable>("NotifyDictionary")
+        .Indexer([](StateTable& table, const std::string& key) { return std::as_const(table)[key]; },
+                 [](StateTable& table, const std::string& key, int value) { table[key] = value; })
+        .Method("ContainsKey", [](StateTable& table, const std::string& key) { return table.contains(key); })
+        .Register();
+}
+
+void BindInput() {
+    using Input::InputManager;
+    ScriptClassBuilder<InputManager>("InputManager")
+        .StaticProperty("Instance", [] { return InputManager::Instance(); })
+        .Property("IsAnimating", &InputManager::IsAnimating, &InputManager::SetIsAnimating)
+        .Property("IsLoadingScene", &InputManager::IsLoadingScene, &InputManager::SetIsLoadingScene)
+        .Register();
+}
+
+void BindTimers() {
+    Platform::ScriptLibraryBuilder("ScriptEventTimer").Function("WaitSecond", &Script::ScriptEventTimer::WaitSecond).Register();
+}
+
+}  // namespace
+
+void RegisterCommonScriptApi() {
+    Platform::RegisterPlatformScriptApi();
+    BindStateTable();
+    BindInput();
+    BindTimers();
+}
+
+}  // namespace Quillon::Common::Scripts::Scripting
