@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/escape_room/state/game_manager.h"
+#include "common/extension/analytics_handler.h"
 #include "platform/core/log.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::State {
@@ -44,6 +45,7 @@ void StateManager::OnCreated() {
         CreateNewStateData();
         CreateNewItemFirstGetData();
     }
+    RegisterClearMysteryCallbacks();
 }
 
 bool StateManager::LoadSavedStates(const SaveIntMap& saved) {
@@ -73,6 +75,15 @@ void StateManager::LoadItemFirstGetStates(SaveStore& store) {
         Log::Info("アイテム初取得ステートデータの破損を確認しました。再作成します。");
         CreateNewItemFirstGetData();
     }
+}
+
+void StateManager::RegisterClearMysteryCallbacks() {
+    // The handles are dropped on purpose: these callbacks last as long as the table.
+    for (const std::string& name : analyticsClearMysteryStateNameList)
+        AllStates.RegistCallback(name, [name](int) {
+            AnalyticsHandler::SendCustomEvent("clearMystery", {{"roomId", GameManager::PlayingRoomId}, {"stateName", name}},
+                                              false);
+        });
 }
 
 void StateManager::SetToAllStates(const std::string& key, int value) { AllStates[key] = value; }

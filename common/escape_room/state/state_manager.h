@@ -61,6 +61,8 @@ private:
     // name present. Anything else (including a value the store cannot read) is damaged data.
     bool LoadSavedStates(const Platform::SaveIntMap& saved);
     void LoadItemFirstGetStates(Platform::SaveStore& store);
+    // Reports every write of a puzzle-clear state as "clearMystery".
+    void RegisterClearMysteryCallbacks();
 
     // Only the copy that claimed the singleton saves; a second copy removing itself must not
     // write its empty tables over the room's progress.

@@ -70,6 +70,18 @@ protected:
         return *store;
     }
 
+    // The "clearMystery" events recorded so far, as their "stateName" parameters.
+    std::vector<std::string> ClearEvents() const {
+        std::vector<std::string> names;
+        for (const auto& e : t.analytics.RecordedEvents()) {
+            if (e.name != "clearMystery") continue;
+            EXPECT_EQ(e.parameters, (Quillon::Platform::AnalyticsParameters{{"roomId", std::string(GameManager::PlayingRoomId)},
+                                                                            {"stateName", e.parameters.at("stateName")}}));
+            names.push_back(std::get<std::string>(e.parameters.at("stateName")));
+        }
+        return names;
+    }
+
     SaveIntMap SavedStates() const { return t.save->Load<SaveIntMap>(kStatesKey); }
     SaveBoolMap SavedItems() const { return t.save->Load<SaveBoolMap>(kItemsKey); }
 
@@ -166,6 +178,10 @@ TEST_P(SavedData, IsLoadedOrRecreatedByTheRules) {
     EXPECT_EQ(damage, c.damageLines);
     EXPECT_EQ(log.Count("データ初期化開始"), c.statesKept ? 0 : 1);
     EXPECT_EQ(log.Count("アイテム取得データ初期化開始"), 1);
+
+    // The puzzle-clear callbacks are registered whichever way the start went.
+    store.SetToAllStates("S40", 1);
+    EXPECT_EQ(ClearEvents(), (std::vector<std::string>{"S40"}));
 }
 
 const SaveBoolMap kPlayedItems{{"PinkKey", true}, {"Handle", true}};
@@ -222,6 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& s) { s.Save(kStatesKey, ManyStates(41)); },
                   true,
                   {}}));
+
+// ---- puzzle-clear analytics
+
+TEST_F(StateStoreTest, EveryWriteOfAPuzzleClearStateIsReportedOnce) {
+    Room room;
+    room.clearStates = {"IsClearClockMystery", "OrnamentInputTop"};
+    StateManager& store = Start(room);
+    store.CreateNewStateData();
+    EXPECT_TRUE(ClearEvents().empty()) << "starting and rebuilding write no state";
+
+    store.AllStates["IsClearClockMystery"] = 1;
+    store.AllStates["IsClearClockMystery"] = 1;  // the same value again
+    store.AllStates["IsClearClockMystery"] = 0;  // also 0
+    store.SetToAllStates("OrnamentInputTop", 4);
+    store.SetToAllStates("IsGetPinkKeyForBag", 1);  // not a puzzle-clear state
+    EXPECT_EQ(ClearEvents(), (std::vector<std::string>{"IsClearClockMystery", "IsClearClockMystery", "IsClearClockMystery",
+                                                       "OrnamentInputTop"}));
+}
 
 // ---- saving
 
