@@ -24,7 +24,6 @@ protected:
     void SetUp() override {
         RegisterScene2dComponents();
         Quillon::Common::Scripts::UI::RegisterUiComponents();
-        device.MakeCurrent();
         subscription = t.world.ScriptEvents().Subscribe([this](const ScriptEvent& e) {
             received.push_back((e.target ? e.target->Name() : std::string("?")) + ":" + e.name);
         });
@@ -32,7 +31,7 @@ protected:
     void TearDown() override { subscription.Dispose(); }
 
     TestWorld t;
-    HeadlessDevice device{t.dataDir.Path()};
+    HeadlessDevice& device = t.device;
     Subscription subscription;
     std::vector<std::string> received;
 };

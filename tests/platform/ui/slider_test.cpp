@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/device/headless_device.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
 #include "platform/scene2d/components2d.h"
@@ -22,7 +21,6 @@ protected:
     SliderTest() {
         RegisterScene2dComponents();
         RegisterUiControlComponents();
-        device.MakeCurrent();
         dispatcher = &t.world.CreateObject("EventSystem");
         dispatcher->AddComponent<PointerEventDispatcher>();
         // The default screen and canvas scaler are both 1080x1920, so canvas units are pixels:
@@ -40,7 +38,6 @@ protected:
 
     static Vector2 At(float fraction) { return {240 + 600 * fraction, 960}; }
 
-    HeadlessDevice device{std::filesystem::temp_directory_path()};
     TestWorld t;
     GameObject* dispatcher = nullptr;
     GameObject* volume = nullptr;
