@@ -102,6 +102,62 @@ int SetMetatableNoFinalizer(lua_State* L) {
     return 1;
 }
 
+// Calls the wrapped library function (upvalue 1) with the current arguments.
+int CallOriginal(lua_State* L) {
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// Some library functions loop in C as often as an argument says, without allocating, where the
+// instruction hook cannot see them: they are charged to the budget before they run.
+void ChargeSpan(lua_State* L, lua_Integer first, lua_Integer last) {
+    if (last >= first) ScriptSandbox::Of(L).Charge(L, static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first) + 1);
+}
+
+// table.insert, table.remove and table.sort walk the length the table reports (its __len).
+int TableByLength(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TTABLE) ChargeSpan(L, 1, luaL_len(L, 1));
+    return CallOriginal(L);
+}
+
+int TableMove(lua_State* L) {
+    ChargeSpan(L, luaL_checkinteger(L, 2), luaL_checkinteger(L, 3));
+    return CallOriginal(L);
+}
+
+int TableConcat(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TTABLE) {
+        const lua_Integer first = luaL_optinteger(L, 3, 1);
+        const lua_Integer last = lua_isnoneornil(L, 4) ? luaL_len(L, 1) : luaL_checkinteger(L, 4);
+        ChargeSpan(L, first, last);
+    }
+    return CallOriginal(L);
+}
+
+// string.rep of an empty string and separator would loop up to 2^63 times producing nothing.
+int StringRep(lua_State* L) {
+    size_t length = 0, separator = 0;
+    luaL_checklstring(L, 1, &length);
+    luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &separator);
+    if (length + separator == 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    return CallOriginal(L);
+}
+
+void ReplaceField(lua_State* L, const char* library, const char* name, lua_CFunction replacement) {
+    lua_getglobal(L, library);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, replacement, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 void ReplaceGlobal(lua_State* L, const char* name, lua_CFunction replacement) {
     lua_getglobal(L, name);  // the original becomes the replacement's upvalue
     lua_pushcclosure(L, replacement, 1);
@@ -217,6 +273,11 @@ void ScriptSandbox::OpenLibraries() {
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
 
+    for (const char* name : {"insert", "remove", "sort"}) ReplaceField(L_, LUA_TABLIBNAME, name, TableByLength);
+    ReplaceField(L_, LUA_TABLIBNAME, "move", TableMove);
+    ReplaceField(L_, LUA_TABLIBNAME, "concat", TableConcat);
+    ReplaceField(L_, LUA_STRLIBNAME, "rep", StringRep);
+
     // string.dump only makes binary chunks, which nothing here loads.
     lua_getglobal(L_, LUA_STRLIBNAME);
     lua_pushnil(L_);
@@ -245,16 +306,29 @@ void ScriptSandbox::OnCountHook(lua_State* L) {
                 lua_sethook(L, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
             return;
         }
-        aborted_ = true;
     }
+    Abort(L, 0);  // inside a hook, level 0 is the script function that was running
+}
+
+void ScriptSandbox::Charge(lua_State* L, uint64_t units) {
+    if (!aborted_ && units < static_cast<uint64_t>(remaining_)) {
+        remaining_ -= static_cast<int64_t>(units);
+        return;
+    }
+    Abort(L, 1);  // level 1 is the script function that called the library function
+}
+
+void ScriptSandbox::Abort(lua_State* L, int level) {
+    aborted_ = true;
     // From now on every instruction of every thread of this state raises again, so a pcall or a
     // coroutine that catches the error only returns to code that fails at its next instruction.
     lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
     if (L != L_) lua_sethook(L_, CountHook, LUA_MASKCOUNT, 1);
-    luaL_where(L, 0);  // inside a hook, level 0 is the script function that was running
+    luaL_where(L, level);
     lua_pushliteral(L, "instruction budget exceeded");
     lua_concat(L, 2);
     lua_error(L);
+    std::abort();  // lua_error does not return
 }
 
 bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::string& address,

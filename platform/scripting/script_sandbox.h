@@ -62,6 +62,8 @@ public:
     // Internal, for the Lua side of the host.
     static ScriptSandbox& Of(lua_State* L);
     void OnCountHook(lua_State* L);
+    // Charges `units` instructions' worth of work done in C; aborts the call when over budget.
+    void Charge(lua_State* L, uint64_t units);
 
 private:
     struct Memory {
@@ -71,6 +73,7 @@ private:
     static void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
     void OpenLibraries();
     void BeginBudget();
+    [[noreturn]] void Abort(lua_State* L, int whereLevel);
     // Runs `body` (a C function taking `args` as light userdata) protected; logs failures of
     // `handler` (nullptr: of loading the script).
     bool Protected(int (*body)(lua_State*), void* args, const std::string& address, const std::string* handler);

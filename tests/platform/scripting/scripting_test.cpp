@@ -317,6 +317,17 @@ TEST_F(SandboxTest, HostileAndRunawayScriptsAreStoppedWithALogLine) {
          "instruction budget exceeded"},
         {"huge string", "local s = string.rep('x', 2^40)", "resulting string too large"},
         {"string over the memory cap", "local s = string.rep('x', 2^30)", "not enough memory"},
+        {"empty string repeated", "local s = string.rep('', 2^62) while true do end", "instruction budget exceeded"},
+        {"long table.move", "table.move({}, 1, math.maxinteger - 1, 2)", "test/Sandbox:3: instruction budget exceeded"},
+        {"table.remove over a huge length",
+         "table.remove(setmetatable({}, {__len = function() return math.maxinteger end}), 1)",
+         "test/Sandbox:3: instruction budget exceeded"},
+        {"table.insert over a huge length",
+         "table.insert(setmetatable({}, {__len = function() return math.maxinteger - 1 end}), 1, 0)",
+         "test/Sandbox:3: instruction budget exceeded"},
+        {"table.concat over a huge span",
+         "table.concat(setmetatable({}, {__index = function() return 'x' end}), '', 1, 2^40)",
+         "test/Sandbox:3: instruction budget exceeded"},
         {"growing table", "local t = {} for i = 1, 1e9 do t[i] = i end", ""},
         {"unbounded recursion", "local function f() return f() + 1 end f()", ""},
         {"recursion through metamethods", "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) local _ = t.x",
@@ -356,11 +367,16 @@ TEST_F(SandboxTest, AllowedLibrariesWork) {
         local parts = {}
         for w in string.gmatch("a b c", "%a") do parts[#parts + 1] = w:upper() end
         table.sort(parts, function(x, y) return x > y end)
+        table.insert(parts, 1, "<")
+        table.insert(parts, ">")
+        table.remove(parts, 2)
+        local moved = table.move(parts, 1, 3, 2, {})
         Log.Info(table.concat({f(2), co(1), co(5), math.max(3, 7), utf8.char(72, 105), table.concat(parts),
+                               table.concat(moved, "", 2, 4), string.rep("ab", 3, ","), "[" .. string.rep("", 5) .. "]",
                                type(collectgarbage("count")), tostring(pcall(error, "e"))}, " "))
     )"),
               ScriptSandbox::CallResult::Done);
-    EXPECT_TRUE(log.Contains("3 2 10 7 Hi CBA number false")) << ::testing::PrintToString(log.Texts());
+    EXPECT_TRUE(log.Contains("3 2 10 7 Hi <BA> <BA ab,ab,ab [] number false")) << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(SandboxTest, BudgetIsPerCall) {
