@@ -1,40 +1,57 @@
-// Room script figures: one scripted event sent to an object whose handler writes one state.
+// Room script figures: one scripted event sent to an object whose handler writes one room state.
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <filesystem>
+#include <random>
 #include <string>
 
+#include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/state/state_manager.h"
+#include "common/scripting/common_script_api.h"
 #include "platform/core/world.h"
+#include "platform/save/save_store.h"
 #include "platform/scripting/lua_script.h"
-#include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/room_script.h"
-#include "platform/scripting/script_api.h"
 
 using namespace Quillon::Platform;
+using Quillon::Common::Scripts::EscapeRoom::State::StateManager;
 
 namespace {
 
-// A keyed state table on a component, bound the way a manager's state table is.
-struct States : Component {
-    std::map<std::string, int, std::less<>> values;
+// A data folder that lives as long as the benchmark.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("escape-bench-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
 };
 
 void BM_ScriptEvent(benchmark::State& state) {
-    RegisterPlatformScriptApi();
-    ScriptClassBuilder<States>("States")
-        .Indexer([](States& s, const std::string& key) { return s.values[key]; },
-                 [](States& s, const std::string& key, int value) { s.values[key] = value; })
-        .Register();
+    Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
+    ScratchFolder folder;
+    auto store = SaveStore::OpenInFolder(folder.path);
+    store->MakeCurrent();
+    Quillon::GameManager::PlayingRoomId = "bench";
+
     World world;
-    GameObject& object = world.CreateObject("Drawer");
-    auto& states = object.AddComponent<States>();
+    auto manager = std::make_unique<StateManager>();
+    manager->stateNameList = {"IsOpenDrawer", "IsClearClockMystery"};
+    StateManager& states = static_cast<StateManager&>(world.CreateObject("StateManager").AddComponent(std::move(manager)));
+    GameObject& drawer = world.CreateObject("Drawer");
     auto script = std::make_unique<RoomScript>();
     script->script = std::make_shared<LuaScript>(LuaScript{
-        "bench/Scripts/Drawer", "return { OnClearMystery = function(obj) obj:GetComponent('States').DrawerOpen = 1 end }"});
-    object.AddComponent(std::move(script));
+        "bench/Scripts/Drawer",
+        "return { OnClearMystery = function(obj) StateManager.Instance.AllStates['IsClearClockMystery'] = 1 end }"});
+    drawer.AddComponent(std::move(script));
     world.Tick(1.0 / 60);
-    for (auto _ : state) world.SendScriptEvent(object, "OnClearMystery");
-    if (states.values["DrawerOpen"] != 1) state.SkipWithError("the handler did not write the state");
+    for (auto _ : state) world.SendScriptEvent(drawer, "OnClearMystery");
+    if (std::as_const(states.AllStates)["IsClearClockMystery"] != 1) state.SkipWithError("the handler did not write the state");
 }
 BENCHMARK(BM_ScriptEvent);
 

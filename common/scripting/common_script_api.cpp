@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/escape_room/state/notify_dictionary.h"
+#include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/ui/script_event_timer.h"
 #include "platform/scripting/platform_script_api.h"
@@ -25,6 +26,16 @@ void BindStateTable() {
         .Register();
 }
 
+void BindStateManager() {
+    using EscapeRoom::State::StateManager;
+    ScriptClassBuilder<StateManager>("StateManager")
+        .StaticProperty("Instance", [] { return StateManager::Instance(); })
+        .Property("AllStates", [](StateManager& m) { return Platform::Bound<StateTable>{&m.AllStates, m.Life()}; })
+        .Method("SetToAllStates", &StateManager::SetToAllStates)
+        .Method("SaveStates", &StateManager::SaveStates)
+        .Register();
+}
+
 void BindInput() {
     using Input::InputManager;
     ScriptClassBuilder<InputManager>("InputManager")
@@ -43,6 +54,7 @@ void BindTimers() {
 void RegisterCommonScriptApi() {
     Platform::RegisterPlatformScriptApi();
     BindStateTable();
+    BindStateManager();
     BindInput();
     BindTimers();
 }

@@ -390,8 +390,8 @@ public:
     // self[key] reads and writes, e.g. a state table.
     template <class G, class S>
     ScriptClassBuilder& Indexer(G get, S set) {
-        cls_.indexGet = NativeEntry{cls_.name + "[]", detail::Wrap(get)};
-        cls_.indexSet = NativeEntry{cls_.name + "[]", detail::Wrap(set)};
+        cls_.indexGet = NativeEntry{cls_.name + "[key]", detail::Wrap(get)};
+        cls_.indexSet = NativeEntry{cls_.name + "[key]", detail::Wrap(set)};
         return *this;
     }
     template <class F>

@@ -1,6 +1,9 @@
 // The framework operations room scripts call, exercised from real Lua through real scenes.
 #include <gtest/gtest.h>
 
+#include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/state/register_state.h"
+#include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/scripting/common_script_api.h"
 #include "platform/core/log.h"
@@ -9,6 +12,7 @@
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
+using Quillon::Common::Scripts::EscapeRoom::State::StateManager;
 using Quillon::Common::Scripts::Input::InputManager;
 using Quillon::Testing::TestWorld;
 
@@ -20,13 +24,18 @@ protected:
         Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
         RegisterScriptingComponents();
         Quillon::Common::Scripts::Input::RegisterInputComponents();
+        Quillon::Common::Scripts::EscapeRoom::State::RegisterStateComponents();
+        Quillon::GameManager::PlayingRoomId = "room1";
         device.MakeCurrent();
     }
 
-    // Loads a scene with the input gate and an object "Door" whose room script is `scriptText`.
+    // Loads a scene with the room's state store, the input gate and an object "Door" whose room
+    // script is `scriptText`.
     GameObject& LoadDoor(const std::string& scriptText) {
         t.WriteContent("room1/Scripts/Door.lua", scriptText);
         t.WriteContent("room1/Scenes/Main.json", R"({"objects": [
+            {"name": "StateManager", "components": [{"type": "StateManager",
+                "stateNameList": ["IsClearClockMystery", "ClockHour"], "itemNameList": []}]},
             {"name": "InputManager", "components": [{"type": "InputManager", "_eventSystemObj": "#events"}],
              "children": [{"name": "EventSystem", "id": "events"}]},
             {"name": "Door", "components": [{"type": "RoomScript", "script": "room1/Scripts/Door"}]}]})");
@@ -39,6 +48,34 @@ protected:
     HeadlessDevice device{t.dataDir.Path()};
     LogCapture log;
 };
+
+TEST_F(CommonScriptApiTest, ScriptsReadAndWriteRoomStatesWithNotification) {
+    GameObject& door = LoadDoor(R"(
+        return {
+            OnClearMystery = function(obj)
+                local states = StateManager.Instance.AllStates
+                states["IsClearClockMystery"] = 1
+                StateManager.Instance:SetToAllStates("ClockHour", states.ClockHour + 7)
+                Log.Info("hour " .. StateManager.Instance.AllStates["ClockHour"] .. " " ..
+                         tostring(states:ContainsKey("Nothing")))
+                StateManager.Instance:SaveStates()
+            end,
+            UseItem = function(obj) Log.Info(StateManager.Instance.AllStates.NoSuchState) end,
+        })");
+    StateManager& states = *StateManager::Instance();
+    std::vector<int> seen;
+    states.AllStates.RegistCallback("IsClearClockMystery", [&](const int& v) { seen.push_back(v); });
+    t.world.SendScriptEvent(door, "OnClearMystery");
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(std::as_const(states.AllStates)["ClockHour"], 7);
+    EXPECT_TRUE(log.Contains("hour 7 false")) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(t.save->Load<SaveIntMap>("room1/AllStates"), (SaveIntMap{{"IsClearClockMystery", 1}, {"ClockHour", 7}}));
+
+    t.world.SendScriptEvent(door, "UseItem");
+    EXPECT_TRUE(log.Contains("Room script 'room1/Scripts/Door' failed in handler 'UseItem': room1/Scripts/Door:11: "
+                             "NotifyDictionary[key]: the key 'NoSuchState' is not in the table"))
+        << ::testing::PrintToString(log.Texts());
+}
 
 TEST_F(CommonScriptApiTest, ScriptsReadAndHoldTheInputGate) {
     GameObject& door = LoadDoor(R"(
