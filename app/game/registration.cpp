@@ -1,0 +1,29 @@
+#include "app/game/registration.h"
+
+#include "common/escape_room/state/register_state.h"
+#include "common/input/input_manager.h"
+#include "common/scripting/common_script_api.h"
+#include "common/ui/register_ui.h"
+#include "platform/audio/audio_source.h"
+#include "platform/input/pointer_input.h"
+#include "platform/scene2d/components2d.h"
+#include "platform/scripting/platform_script_api.h"
+#include "platform/scripting/room_script.h"
+#include "platform/ui/slider.h"
+
+namespace Quillon::Game {
+
+void RegisterGameTypes() {
+    Platform::RegisterScene2dComponents();
+    Platform::RegisterInputComponents();
+    Platform::RegisterAudioComponents();
+    Platform::RegisterUiControlComponents();
+    Platform::RegisterScriptingComponents();
+    Platform::RegisterPlatformScriptApi();
+    Common::Scripts::Input::RegisterInputComponents();
+    Common::Scripts::UI::RegisterUiComponents();
+    Common::Scripts::EscapeRoom::State::RegisterStateComponents();
+    Common::Scripts::Scripting::RegisterCommonScriptApi();
+}
+
+}  // namespace Quillon::Game

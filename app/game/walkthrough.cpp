@@ -1,0 +1,265 @@
+#include "app/game/walkthrough.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/game/game_session.h"
+#include "common/escape_room/state/state_manager.h"
+#include "common/input/input_manager.h"
+#include "platform/core/log.h"
+
+namespace Quillon::Game {
+namespace {
+
+using Json = nlohmann::json;
+using Common::Scripts::EscapeRoom::State::StateManager;
+using Common::Scripts::Input::InputManager;
+
+ScreenshotFunction& Screenshooter() {
+    static ScreenshotFunction f;
+    return f;
+}
+
+[[noreturn]] void StepError(size_t index, const Json& step, const std::string& what) {
+    throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + step.dump() + "): " + what);
+}
+
+WalkthroughStep ParseStep(size_t index, const Json& j) {
+    if (!j.is_object()) StepError(index, j, "a step is an object");
+    static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
+                                  "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart"};
+    WalkthroughStep s;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "comment") continue;
+        if (!s.kind.empty()) StepError(index, j, "a step does one thing; found '" + s.kind + "' and '" + it.key() + "'");
+        bool known = false;
+        for (const char* k : kinds) known = known || it.key() == k;
+        if (!known) StepError(index, j, "unknown step '" + it.key() + "'");
+        s.kind = it.key();
+        const Json& v = it.value();
+        if (s.kind == "wait") {
+            if (!v.is_number() || v.get<double>() < 0) StepError(index, j, "'wait' takes a number of seconds");
+            s.number = v.get<double>();
+            s.label = "wait " + v.dump();
+        } else if (s.kind == "expectState") {
+            if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("value") ||
+                !v["value"].is_number_integer())
+                StepError(index, j, "'expectState' takes {\"name\": text, \"value\": integer}");
+            s.text = v["name"].get<std::string>();
+            s.number = v["value"].get<int>();
+            s.label = "expectState " + s.text + " = " + std::to_string(static_cast<int>(s.number));
+        } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart") {
+            if (v != true) StepError(index, j, "'" + s.kind + "' takes true");
+            s.label = s.kind;
+        } else {
+            if (!v.is_string() || v.get<std::string>().empty()) StepError(index, j, "'" + s.kind + "' takes a text");
+            s.text = v.get<std::string>();
+            s.label = s.kind + " " + s.text;
+        }
+    }
+    if (s.kind.empty()) StepError(index, j, "a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart");
+    return s;
+}
+
+// Finds "Root/Child/..." among the active roots of the loaded scenes.
+Platform::GameObject* FindPath(Platform::World& world, const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    Platform::GameObject* found = nullptr;
+    for (const Platform::Scene* scene : {&world.PersistentScene(), &world.ActiveScene()})
+        for (const auto& root : scene->roots) {
+            if (found || root->Name() != rootName || root->IsDestroyRequested()) continue;
+            found = slash == std::string::npos ? root.get() : root->Find(path.substr(slash + 1));
+        }
+    return found;
+}
+
+class Runner {
+public:
+    Runner(const Walkthrough& w, const WalkthroughOptions& o, std::ostream& out) : w_(w), o_(o), out_(out) {}
+
+    WalkthroughResult Run() {
+        if (!StartSession()) {
+            out_ << "could not start " << w_.scene << "\n";
+            result_.failed = static_cast<int>(w_.steps.size());
+        } else {
+            for (size_t i = 0; i < w_.steps.size(); ++i) {
+                const WalkthroughStep& step = w_.steps[i];
+                std::string failure;
+                try {
+                    failure = Do(step);
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
+                if (failure.empty()) {
+                    result_.passed++;
+                    out_ << "ok   " << (i + 1) << " " << step.label << "\n";
+                } else {
+                    result_.failed++;
+                    out_ << "FAIL " << (i + 1) << " " << step.label << ": " << failure << "\n";
+                }
+            }
+            session_->Quit();
+        }
+        out_ << result_.passed << " passed, " << result_.failed << " failed\n";
+        return result_;
+    }
+
+private:
+    bool StartSession() {
+        session_.reset();
+        session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene});
+        const int64_t before = session_->host().world().FrameCount();
+        const bool ok = session_->Start();
+        Frames(2);
+        result_.frames += static_cast<int>(session_->host().world().FrameCount() - before) - 2;
+        return ok;
+    }
+
+    Platform::World& World() { return session_->host().world(); }
+
+    void Frames(int n) {
+        session_->host().Frames(n);
+        result_.frames += n;
+    }
+
+    // As a player does: wait for running animations and scene changes to let input through.
+    std::string WaitForInput() {
+        for (int i = 0; i < 600; ++i) {
+            InputManager* gate = World().FindFirstComponent<InputManager>();
+            if (!gate || gate->CanInput()) return {};
+            Frames(1);
+        }
+        return "input stayed closed for 10 s";
+    }
+
+    Platform::GameObject& Object(const std::string& path) {
+        Platform::GameObject* o = FindPath(World(), path);
+        if (!o || !o->ActiveInHierarchy()) throw std::runtime_error("no active object at '" + path + "'");
+        return *o;
+    }
+
+    std::string Do(const WalkthroughStep& s) {
+        auto& host = session_->host();
+        if (s.kind == "tap" || s.kind == "press" || s.kind == "release") {
+            if (s.kind != "release")
+                if (auto e = WaitForInput(); !e.empty()) return e;
+            const Platform::Vector2 at = host.ScreenPointOf(Object(s.text).Path());
+            if (s.kind == "tap") host.Tap(at), result_.frames += 2;
+            if (s.kind == "press") host.Press(at), result_.frames += 1;
+            if (s.kind == "release") host.Release(at), result_.frames += 1;
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "tapItem") {
+            if (auto e = WaitForInput(); !e.empty()) return e;
+            const std::string path = ItemButtonPath(s.text);
+            if (path.empty()) return "no button for the item '" + s.text + "' in the inventory";
+            host.Tap(host.ScreenPointOf(path));
+            result_.frames += 2;
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "wait") {
+            const int64_t before = World().FrameCount();
+            host.Seconds(s.number);
+            result_.frames += static_cast<int>(World().FrameCount() - before);
+            return {};
+        }
+        if (s.kind == "expectState") {
+            StateManager* states = World().FindFirstComponent<StateManager>();
+            if (!states) return "no StateManager in the scene";
+            const int value = states->AllStates[s.text];
+            if (value != static_cast<int>(s.number)) return "is " + std::to_string(value);
+            return {};
+        }
+        if (s.kind == "expectActive" || s.kind == "expectInactive") {
+            Platform::GameObject* o = FindPath(World(), s.text);
+            const bool active = o && o->ActiveInHierarchy();
+            if (s.kind == "expectActive" && !active) return o ? "inactive" : "not found";
+            if (s.kind == "expectInactive" && active) return "active";
+            return {};
+        }
+        if (s.kind == "expectLog") {
+            const auto lines = log_.Texts();
+            for (size_t i = logChecked_; i < lines.size(); ++i)
+                if (lines[i] == s.text) {
+                    logChecked_ = i + 1;
+                    return {};
+                }
+            return "not logged since the last log expectation";
+        }
+        if (s.kind == "screenshot") {
+            if (!o_.takeScreenshots) return {};
+            if (!Screenshooter()) return "this build cannot take screenshots";
+            const std::filesystem::path file = std::filesystem::path(s.text).is_absolute() ? std::filesystem::path(s.text) : o_.screenshotDir / s.text;
+            return Screenshooter()(*session_, file);
+        }
+        if (s.kind == "pause") {
+            host.Pause();
+            return {};
+        }
+        if (s.kind == "resume") {
+            host.Resume();
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "restart") {
+            session_->Quit();
+            return StartSession() ? std::string{} : "the scene could not be loaded again";
+        }
+        return "unknown step";
+    }
+
+    // The inventory shows each item as a button object named after the item's template; the
+    // button is found through the item name it carries.
+    std::string ItemButtonPath(const std::string& item) {
+        std::string found;
+        World().ForEachActiveObject([&](Platform::GameObject& o) {
+            if (o.Name() == item && o.Parent() && o.Parent()->Name() == "Items") found = o.Path();
+            return !found.empty();
+        });
+        return found;
+    }
+
+    const Walkthrough& w_;
+    const WalkthroughOptions& o_;
+    std::ostream& out_;
+    std::unique_ptr<GameSession> session_;
+    Platform::LogCapture log_;
+    size_t logChecked_ = 0;
+    WalkthroughResult result_;
+};
+
+}  // namespace
+
+void SetScreenshotFunction(ScreenshotFunction function) { Screenshooter() = std::move(function); }
+
+Walkthrough ParseWalkthrough(const std::string& text) {
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw std::runtime_error(std::string("walkthrough: not valid JSON: ") + e.what());
+    }
+    if (!j.is_object()) throw std::runtime_error("walkthrough: expected {\"room\", \"scene\", \"steps\"}");
+    Walkthrough w;
+    for (const char* key : {"room", "scene"}) {
+        if (!j.contains(key) || !j[key].is_string()) throw std::runtime_error(std::string("walkthrough: '") + key + "' must be a text");
+    }
+    w.room = j["room"].get<std::string>();
+    w.scene = j["scene"].get<std::string>();
+    if (!j.contains("steps") || !j["steps"].is_array()) throw std::runtime_error("walkthrough: 'steps' must be a list");
+    for (size_t i = 0; i < j["steps"].size(); ++i) w.steps.push_back(ParseStep(i, j["steps"][i]));
+    return w;
+}
+
+WalkthroughResult RunWalkthrough(const Walkthrough& walkthrough, const WalkthroughOptions& options, std::ostream& out) {
+    return Runner(walkthrough, options, out).Run();
+}
+
+}  // namespace Quillon::Game

@@ -1,0 +1,62 @@
+// Walkthroughs: a JSON file of player steps (taps, inventory taps, waits, expectations,
+// screenshots, pause and resume, app restarts) played headless against a game session, one
+// report line per step and a closing "N passed, M failed" line.
+//
+// {"room": "study", "scene": "study/Scenes/Main", "steps": [
+//    {"tap": "North/Radio"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
+//    {"wait": 1.5}, {"expectState": {"name": "RadioOn", "value": 1}},
+//    {"expectActive": "ItemDetailCanvas"}, {"expectInactive": "MainCanvas/MovePanel/BackButton"},
+//    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
+//    {"restart": true}]}
+//
+// Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
+// time) for the input gate to open first, as a player waits for an animation to end.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Quillon::Game {
+
+struct WalkthroughStep {
+    std::string kind;
+    std::string text;   // object path, item name, state name, log text or file name
+    double number = 0;  // seconds, or the expected state value
+    std::string label;  // "tap North/Radio", for the report
+};
+
+struct Walkthrough {
+    std::string room;
+    std::string scene;
+    std::vector<WalkthroughStep> steps;
+};
+
+// Throws std::runtime_error naming the step (its number and text) when the file is malformed.
+Walkthrough ParseWalkthrough(const std::string& json);
+
+struct WalkthroughResult {
+    int passed = 0;
+    int failed = 0;
+    int frames = 0;
+};
+
+struct WalkthroughOptions {
+    std::filesystem::path contentRoot;
+    std::filesystem::path dataDir;
+    std::filesystem::path screenshotDir;  // relative screenshot names land here
+    bool takeScreenshots = true;
+};
+
+// Takes a screenshot of the current frame of the session's world into a PNG file; set by the
+// desktop build, where an offscreen renderer exists. Returns an error text, empty on success.
+using ScreenshotFunction = std::function<std::string(class GameSession&, const std::filesystem::path&)>;
+void SetScreenshotFunction(ScreenshotFunction function);
+
+WalkthroughResult RunWalkthrough(const Walkthrough& walkthrough, const WalkthroughOptions& options, std::ostream& out);
+
+}  // namespace Quillon::Game
