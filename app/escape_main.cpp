@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/game/walkthrough_command.h"
 #include "platform/core/log.h"
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
     DeviceOptions deviceOptions;
     AddDeviceOptions(*play, deviceOptions);
 
+    Quillon::Game::WalkthroughCommand walkthrough(app, DefaultContentDir(argv[0]).parent_path());
+
     CLI11_PARSE(app, argc, argv);
+
+    if (walkthrough.Parsed()) return walkthrough.Run();
 
     if (play->parsed()) {
         try {
