@@ -1,0 +1,44 @@
+// Walkthrough files: every step kind is read, and a malformed step is named by number and text.
+#include <gtest/gtest.h>
+
+#include "app/game/walkthrough.h"
+
+using namespace Quillon::Game;
+
+TEST(Walkthrough, ReadsEveryStepKind) {
+    const Walkthrough w = ParseWalkthrough(R"({"room": "r", "scene": "r/Scenes/Main", "steps": [
+        {"tap": "North/Door", "comment": "the door"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
+        {"wait": 0.5}, {"expectState": {"name": "DoorOpen", "value": 1}}, {"expectActive": "A/B"}, {"expectInactive": "A/C"},
+        {"expectLog": "Complete"}, {"screenshot": "a.png"}, {"pause": true}, {"resume": true}, {"restart": true}]})");
+    ASSERT_EQ(w.steps.size(), 13u);
+    EXPECT_EQ(w.room, "r");
+    EXPECT_EQ(w.steps[0].kind, "tap");
+    EXPECT_EQ(w.steps[0].text, "North/Door");
+    EXPECT_DOUBLE_EQ(w.steps[4].number, 0.5);
+    EXPECT_EQ(w.steps[5].label, "expectState DoorOpen = 1");
+    EXPECT_EQ(w.steps[12].kind, "restart");
+}
+
+TEST(Walkthrough, MalformedStepsAreNamed) {
+    struct Case {
+        const char* steps;
+        const char* message;
+    } cases[] = {
+        {R"([{"tap": "A"}, {"jump": "B"}])", "walkthrough step 2 ({\"jump\":\"B\"}): unknown step 'jump'"},
+        {R"([{"wait": "long"}])", "walkthrough step 1 ({\"wait\":\"long\"}): 'wait' takes a number of seconds"},
+        {R"([{"tap": "A", "wait": 1}])", "walkthrough step 1 ({\"tap\":\"A\",\"wait\":1}): a step does one thing; found 'tap' and 'wait'"},
+        {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": integer}"},
+        {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
+        {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseWalkthrough(std::string(R"({"room": "r", "scene": "s", "steps": )") + c.steps + "}");
+            ADD_FAILURE() << "no error for " << c.steps;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    EXPECT_THROW(ParseWalkthrough(R"({"room": "r", "steps": []})"), std::runtime_error);
+    EXPECT_THROW(ParseWalkthrough("[not json"), std::runtime_error);
+}
