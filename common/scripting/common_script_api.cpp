@@ -3,10 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "common/audio/audio_manager.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/ui/script_event_timer.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/world.h"
 #include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/script_api.h"
 
@@ -45,6 +48,33 @@ void BindInput() {
         .Register();
 }
 
+// A sound named with a '/' is a clip of the room's content ("study/Audio/Creak"); a bare name is
+// one of the app's built-in sounds, as the framework's callers name them.
+bool IsContentAddress(const std::string& name) { return name.find('/') != std::string::npos; }
+
+std::shared_ptr<const Platform::AudioClip> ContentClip(const std::string& address) {
+    Platform::ContentSource* content = Platform::World::Current().Content();
+    if (!content) throw Platform::ScriptError("no content is loaded to play '" + address + "' from");
+    return content->LoadAsset<Platform::AudioClip>(address);
+}
+
+void BindAudio() {
+    using Audio::AudioManager;
+    ScriptClassBuilder<AudioManager>("AudioManager")
+        .StaticProperty("Instance", [] { return AudioManager::Instance(); })
+        .Method("BGMLoadAndPlay",
+                [](AudioManager& audio, const std::string& name) {
+                    IsContentAddress(name) ? audio.BGMLoadAndPlay(ContentClip(name)) : audio.BGMLoadAndPlay(name);
+                })
+        .Method("BGMStop", &AudioManager::BGMStop)
+        .Method("IsPlayBGM", &AudioManager::IsPlayBGM)
+        .Method("SEPlayOneShot",
+                [](AudioManager& audio, const std::string& name) {
+                    IsContentAddress(name) ? audio.SEPlayOneShot(ContentClip(name)) : audio.SEPlayOneShot(name);
+                })
+        .Register();
+}
+
 void BindTimers() {
     Platform::ScriptLibraryBuilder("ScriptEventTimer").Function("WaitSecond", &Script::ScriptEventTimer::WaitSecond).Register();
 }
@@ -56,6 +86,7 @@ void RegisterCommonScriptApi() {
     BindStateTable();
     BindStateManager();
     BindInput();
+    BindAudio();
     BindTimers();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/device/headless_device.h"
 #include "platform/scripting/room_script.h"
+#include "tests/common/audio/audio_fixture.h"
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
@@ -106,6 +107,53 @@ TEST_F(CommonScriptApiTest, DelayedEventArrivesAfterTheWait) {
     EXPECT_FALSE(log.Contains("clip finished"));
     t.Seconds(0.2);
     EXPECT_EQ(log.Count("clip finished"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AudioScriptTest : public Quillon::Testing::AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
+        RegisterScriptingComponents();
+    }
+    LogCapture log;
+};
+
+TEST_F(AudioScriptTest, ScriptsPlayBuiltInSoundsAndTheirRoomsClips) {
+    AudioManager& audio = StartAudio();
+    t.WriteContent("room1/Scripts/Radio.lua", R"(
+        return {
+            OnPushed = function(obj)
+                local audio = AudioManager.Instance
+                audio:BGMLoadAndPlay("Forest")
+                Log.Info("playing " .. tostring(audio:IsPlayBGM()))
+                audio:SEPlayOneShot("Chime")
+                audio:SEPlayOneShot("Sounds/Door")
+            end,
+            OnFinishedClip = function(obj)
+                AudioManager.Instance:BGMStop()
+                Log.Info("playing " .. tostring(AudioManager.Instance:IsPlayBGM()))
+                AudioManager.Instance:SEPlayOneShot("room1/Audio/Missing")
+            end,
+        })");
+    t.WriteContent("Radio.json", R"({"name": "Radio", "components": [{"type": "RoomScript", "script": "room1/Scripts/Radio"}]})");
+    GameObject& radio = t.world.Instantiate("Radio");
+    t.world.SendScriptEvent(radio, "OnPushed");
+    EXPECT_TRUE(log.Contains("playing true"));
+    EXPECT_EQ(Sounding(audio.BGMSource), std::vector<std::string>{"Audio/BGM/Forest"});
+    EXPECT_EQ(Sounding(audio.SESource), (std::vector<std::string>{"Audio/SE/Chime", "Sounds/Door"}));
+
+    t.world.SendScriptEvent(radio, "OnFinishedClip");
+    EXPECT_TRUE(log.Contains("playing false"));
+    bool missingNamed = false;
+    for (const std::string& line : log.Texts())
+        missingNamed = missingNamed || (line.find("failed in handler 'OnFinishedClip'") != std::string::npos &&
+                                        line.find("room1/Audio/Missing") != std::string::npos);
+    EXPECT_TRUE(missingNamed) << ::testing::PrintToString(log.Texts());
 }
 
 }  // namespace
