@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/game/walkthrough_command.h"
+#include "platform/analytics/local_analytics.h"
 #include "platform/core/log.h"
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
             std::cerr << "escape: " << e.what() << "\n";
             return 1;
         }
-        // The device and the save store of the run, for the game code to reach from anywhere.
+        // The device, the save store and the analytics recorder of the run, for the game code to
+        // reach from anywhere.
         DesktopDevice device(deviceOptions, !headless);
         device.MakeCurrent();
         std::unique_ptr<SaveStore> save;
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         save->MakeCurrent();
+        LocalAnalytics analytics(device.DataFolder(), DeploymentSettings::Current().analytics);
+        analytics.MakeCurrent();
         if (!headless) {
             std::cerr << "escape: this build has no window yet; run with --headless\n";
             return 2;
