@@ -1,10 +1,13 @@
 #include "common/ui/register_ui.h"
 
+#include "common/ui/button_builder.h"
 #include "common/ui/camera_init.h"
+#include "common/ui/close_canvas_button.h"
 #include "common/ui/canvas_init.h"
 #include "common/ui/loading_anim.h"
 #include "common/ui/loading_panel.h"
 #include "common/ui/pict_anim.h"
+#include "common/ui/social_buttons.h"
 #include "common/ui/text_setter.h"
 #include "platform/content/field_codec.h"
 
@@ -42,6 +45,14 @@ void RegisterUiComponents() {
         .Field("lastScreenSize", &Camera::CameraInit::lastScreenSize)
         .Register();
     ComponentBuilder<CanvasInit>("CanvasInit", "Quillon.Common.Scripts.UI.CanvasInit").Register();
+
+    using EscapeRoom::UI::Base::ButtonBuilder;
+    ButtonBuilder<CloseCanvasButton>("CloseCanvasButton", "CloseCanvasButton")
+        .Field("deleteTargetTweenSetting", &CloseCanvasButton::deleteTargetTweenSetting)
+        .Register();
+    ButtonBuilder<LineButton>("LineButton", "LineButton").Register();
+    ButtonBuilder<InstagramButton>("InstagramButton", "InstagramButton").Register();
+    ButtonBuilder<TwitterButton>("TwitterButton", "TwitterButton").Register();
 }
 
 }  // namespace Quillon::Common::Scripts::UI

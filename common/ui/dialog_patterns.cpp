@@ -1,0 +1,88 @@
+#include "common/ui/dialog_patterns.h"
+
+#include <stdexcept>
+
+#include "common/tween/tween_setting.h"
+#include "common/ui/loading_panel.h"
+#include "platform/core/world.h"
+#include "platform/device/device_services.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::UI::Base::DialogPatterns {
+
+using Platform::GameObject;
+using Tween::TweenSetting;
+
+namespace {
+Platform::GameObject& InstantiateTemplate(Platform::World& world, const Platform::AssetRef<Platform::Template>& tmpl) {
+    if (tmpl.Empty()) throw std::logic_error("a dialog button has no template authored");
+    return world.Instantiate(tmpl.address);
+}
+}  // namespace
+
+TweenSetting& BodyTweenSetting(GameObject& root) {
+    TweenSetting* setting = root.ChildCount() > 0 ? root.Child(0).GetComponent<TweenSetting>() : nullptr;
+    if (!setting) throw std::logic_error("the dialog " + root.Path() + " has no TweenSetting on its first child");
+    return *setting;
+}
+
+GameObject& Open(Platform::World& world, const Platform::AssetRef<Platform::Template>& dialog) {
+    return InstantiateTemplate(world, dialog);
+}
+
+GameObject& OpenAndShow(Platform::World& world, const Platform::AssetRef<Platform::Template>& dialog) {
+    GameObject& root = InstantiateTemplate(world, dialog);
+    BodyTweenSetting(root).StartShowingTweens(TweenSetting::Action{}, false);
+    return root;
+}
+
+void HideAndDestroy(TweenSetting& setting, GameObject& toDestroy) {
+    const Platform::Ref<GameObject> target(&toDestroy);
+    setting.StartHidingTweens(
+        [target] {
+            if (GameObject* o = target.Get()) o->world().Destroy(*o);
+        },
+        false);
+}
+
+void HideRoot(GameObject& button) {
+    GameObject& root = button.Root();
+    HideAndDestroy(BodyTweenSetting(root), root);
+}
+
+void HideGrandparent(GameObject& button) {
+    GameObject* grandparent = button.Parent() ? button.Parent()->Parent() : nullptr;
+    TweenSetting* setting = grandparent ? grandparent->GetComponent<TweenSetting>() : nullptr;
+    if (!setting) throw std::logic_error("the button " + button.Path() + " has no TweenSetting on its grandparent");
+    HideAndDestroy(*setting, *grandparent);
+}
+
+void DestroyRoot(GameObject& button) { button.world().Destroy(button.Root()); }
+
+void ShowLoading(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading, std::function<void()> onShown) {
+    GameObject& root = InstantiateTemplate(world, loading);
+    BodyTweenSetting(root).StartShowingTweens(std::move(onShown), false);
+}
+
+void ShowLoadingThenLoadScene(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading,
+                              const std::string& sceneAddress) {
+    ShowLoading(world, loading, [&world, sceneAddress] { world.LoadScene(sceneAddress); });
+}
+
+bool HideLoadingPanel(Platform::World& world, std::function<void()> onHidden) {
+    GameObject* panel = world.FindWithTag(Common::LoadingPanel::kTag);
+    if (!panel) return false;
+    auto* setting = panel->GetComponentInChildren<TweenSetting>();
+    if (!setting) throw std::logic_error("the loading screen " + panel->Path() + " has no TweenSetting");
+    const Platform::Ref<GameObject> target(panel);
+    setting->StartHidingTweens(
+        [target, onHidden = std::move(onHidden)] {
+            if (GameObject* o = target.Get()) o->world().Destroy(*o);
+            if (onHidden) onHidden();
+        },
+        false);
+    return true;
+}
+
+void OpenLink(const std::string& url) { Platform::DeviceServices::Current().OpenURL(url); }
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::UI::Base::DialogPatterns
