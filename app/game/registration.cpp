@@ -1,5 +1,7 @@
 #include "app/game/registration.h"
 
+#include "common/audio/audio_manager.h"
+#include "common/audio/settings/sound_setting.h"
 #include "common/escape_room/state/register_state.h"
 #include "common/input/input_manager.h"
 #include "common/scripting/common_script_api.h"
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
     Platform::RegisterPlatformScriptApi();
     Common::Scripts::Input::RegisterInputComponents();
     Common::Scripts::UI::RegisterUiComponents();
+    Common::Scripts::Audio::RegisterAudioServiceComponents();
+    Common::Scripts::Audio::RegisterSoundSettingComponents();
     Common::Scripts::EscapeRoom::State::RegisterStateComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
 }
