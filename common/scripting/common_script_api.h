@@ -1,5 +1,16 @@
 // The framework's part of the script API: the operations room content calls on the framework's
-// classes (the state table, the input gate, delayed events, ...), bound for room scripts.
+// classes, bound for room scripts. Properties keep their framework names; methods are called
+// with a colon.
+//   StateManager      StateManager.Instance; m.AllStates["Name"] reads a state (an undeclared
+//                     name is an error), m.AllStates["Name"] = v writes it and notifies its
+//                     subscribers at once; m.AllStates:ContainsKey(name); m:SetToAllStates(name, v);
+//                     m:SaveStates()
+//   InputManager      InputManager.Instance; i.IsAnimating, i.IsLoadingScene (read and write)
+//   AudioManager      AudioManager.Instance; a:BGMLoadAndPlay(sound), a:BGMStop(), a:IsPlayBGM(),
+//                     a:SEPlayOneShot(sound); a sound with a '/' is a clip address of the room's
+//                     content ("study/Audio/Creak"), a bare name one of the app's built-in sounds
+//   ScriptEventTimer  ScriptEventTimer.WaitSecond(eventName, receiver, seconds, addToObject): the
+//                     event reaches `receiver` after the wait unless `addToObject` is gone first
 #pragma once
 
 namespace Quillon::Common::Scripts::Scripting {

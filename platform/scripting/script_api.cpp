@@ -76,9 +76,14 @@ lua_State* S(void* p) { return static_cast<lua_State*>(p); }
 int ScriptCall::Count() const { return lua_gettop(S(state_)); }
 bool ScriptCall::IsNil(int index) const { return lua_isnoneornil(S(state_), index); }
 
+std::string ScriptCall::Where(int index) const {
+    if (item_.index != 0 && index == item_.index)
+        return "argument " + std::to_string(item_.list) + " item " + std::to_string(item_.position);
+    return "argument " + std::to_string(index);
+}
+
 void ScriptCall::TypeError(int index, const char* expected) const {
-    throw ScriptError("argument " + std::to_string(index) + ": expected " + expected + ", got " +
-                      luaL_typename(S(state_), index));
+    throw ScriptError(Where(index) + ": expected " + expected + ", got " + luaL_typename(S(state_), index));
 }
 
 bool ScriptCall::Bool(int index) const {
@@ -113,6 +118,25 @@ void* ScriptCall::Object(int index, const ScriptClass& cls) const {
     if (!p) TypeError(index, cls.name.c_str());
     if (o->life.expired()) throw MissingReferenceError();
     return p;
+}
+
+size_t ScriptCall::ListLength(int index) const {
+    if (lua_type(S(state_), index) != LUA_TTABLE) TypeError(index, "list");
+    return lua_rawlen(S(state_), index);
+}
+
+int ScriptCall::PushListItem(int index, size_t position) const {
+    lua_State* L = S(state_);
+    const int table = lua_absindex(L, index);
+    if (!lua_checkstack(L, 1)) throw ScriptError("not enough stack space to read a list");
+    lua_rawgeti(L, table, static_cast<lua_Integer>(position));
+    item_ = {table, position, lua_gettop(L)};
+    return item_.index;
+}
+
+void ScriptCall::Pop() const {
+    lua_pop(S(state_), 1);
+    item_ = {};
 }
 
 void ScriptCall::PushNil() { lua_pushnil(S(state_)); }

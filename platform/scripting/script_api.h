@@ -105,6 +105,13 @@ public:
     // The native object at `index` as `cls` (nullptr for nil); a script error when it is another
     // type or has been destroyed.
     void* Object(int index, const ScriptClass& cls) const;
+    // A list argument: its length (a script error unless it is a table), then each item pushed in
+    // turn (returning its index) and popped once read.
+    size_t ListLength(int index) const;
+    int PushListItem(int index, size_t position) const;
+    void Pop() const;
+    // "argument 2", or "argument 2 item 3" for a list item being read, for error messages.
+    std::string Where(int index) const;
 
     void PushNil();
     void PushBool(bool value);
@@ -123,6 +130,12 @@ private:
 
     void* state_;
     ScriptSandbox& sandbox_;
+    struct ListItem {
+        int list = 0;
+        size_t position = 0;
+        int index = 0;  // where the item sits on the stack while it is read
+    };
+    mutable ListItem item_;
 };
 
 // ---------------------------------------------------------------- value conversion
@@ -143,7 +156,7 @@ struct ScriptValue<T> {
         const int64_t v = c.Integer(i);
         if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
             static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-            throw ScriptError("argument " + std::to_string(i) + ": number out of range");
+            throw ScriptError(c.Where(i) + ": number out of range");
         return static_cast<T>(v);
     }
     static void Push(ScriptCall& c, T v) { c.PushInteger(static_cast<int64_t>(v)); }
@@ -185,6 +198,16 @@ struct ScriptValue<std::optional<T>> {
 
 template <class T>
 struct ScriptValue<std::vector<T>> {
+    static std::vector<T> Read(const ScriptCall& c, int i) {
+        const size_t n = c.ListLength(i);
+        std::vector<T> out;
+        out.reserve(n);
+        for (size_t k = 1; k <= n; ++k) {
+            out.push_back(ScriptValue<T>::Read(c, c.PushListItem(i, k)));
+            c.Pop();
+        }
+        return out;
+    }
     static void Push(ScriptCall& c, const std::vector<T>& v) {
         c.PushList();
         for (const auto& e : v) {
@@ -279,20 +302,18 @@ struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)> {};
 template <class R, class C, class... A>
 struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const> {};
 
-template <class T>
-constexpr bool kIsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
-
 // How one parameter is held between reading it and calling: references to bound classes are
-// held as checked pointers, everything else by value.
+// held as checked pointers, values that scripts pass (numbers, text, lists) by value.
 template <class A>
 struct Param {
     using Plain = std::remove_cvref_t<A>;
-    static constexpr bool kObjectRef = std::is_reference_v<A> && std::is_class_v<Plain> && !kIsValueType<Plain>;
+    static constexpr bool kObjectRef = std::is_reference_v<A> && std::is_class_v<Plain> &&
+                                       !requires(const ScriptCall& c) { ScriptValue<Plain>::Read(c, 1); };
     using Held = std::conditional_t<kObjectRef, Plain*, Plain>;
     static Held Read(const ScriptCall& c, int i) {
         if constexpr (kObjectRef) {
             Plain* p = ScriptValue<Plain*>::Read(c, i);
-            if (!p) throw ScriptError("argument " + std::to_string(i) + ": expected an object, got nil");
+            if (!p) throw ScriptError(c.Where(i) + ": expected an object, got nil");
             return p;
         } else {
             return ScriptValue<Plain>::Read(c, i);

@@ -26,6 +26,7 @@ struct Tally {
 struct Counter : Component {
     int value = 0;
     std::string label;
+    std::vector<std::string> answer;
     Tally tally;
     void Add(int n) { value += n; }
     int Twice() const { return value * 2; }
@@ -43,6 +44,7 @@ void RegisterCounter() {
     ScriptClassBuilder<Counter>("Counter")
         .Field("value", &Counter::value)
         .Field("label", &Counter::label)
+        .Field("answer", &Counter::answer)
         .Method("Add", &Counter::Add)
         .Method("Twice", &Counter::Twice)
         .Property("tally", [](Counter& c) { return Bound<Tally>{&c.tally, c.Life()}; })
@@ -196,6 +198,9 @@ TEST_F(ScriptingTest, ApiFindsObjectsGetsComponentsAndLoadsScenes) {
                 counter.tally.open = 1
                 counter.tally["open"] = counter.tally.open + 1
                 Log.Info("tally " .. counter.tally.open .. " " .. tostring(counter.tally.shut))
+                counter.answer = {"Red", "Blue"}
+                local answer = counter.answer
+                Log.Info("answer " .. #answer .. " " .. table.concat(answer, ","))
             end,
             OnFinishedClip = function(obj) Scene.Load("room1/Scenes/Clear") end,
         })");
@@ -203,7 +208,8 @@ TEST_F(ScriptingTest, ApiFindsObjectsGetsComponentsAndLoadsScenes) {
     counter.value = 1;
     t.world.SendScriptEvent(door, "OnPushed");
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"child by tag Lid true", "scene by name Door, by tag Door", "all 1",
-                                                     "first Component true", "missing nil nil", "true", "tally 2 nil"}));
+                                                     "first Component true", "missing nil nil", "true", "tally 2 nil", "answer 2 Red,Blue"}));
+    EXPECT_EQ(counter.answer, (std::vector<std::string>{"Red", "Blue"}));
     EXPECT_EQ(counter.tally.entries, (std::map<std::string, int>{{"open", 2}}));
     EXPECT_EQ(counter.value, 8);
     EXPECT_EQ(counter.label, "x16");
@@ -224,6 +230,8 @@ TEST_F(ScriptingTest, MisusedApiIsAScriptErrorNamingTheMember) {
         {"obj:GetComponent('Counter'):Add(1.5)", "Counter.Add: argument 2: expected integer, got number"},
         {"obj:GetComponent('Counter'):Add(2^40)", "Counter.Add: argument 2: number out of range"},
         {"obj:SetActive()", "GameObject.SetActive: argument 2: expected boolean, got no value"},
+        {"obj:GetComponent('Counter').answer = {'a', 5}", "Counter.answer: argument 2 item 2: expected string, got number"},
+        {"obj:GetComponent('Counter').answer = 'a'", "Counter.answer: argument 2: expected list, got string"},
         {"obj:GetComponent('Transform')", "GameObject.GetComponent: no component type 'Transform' is available to scripts"},
         {"local x = obj.nothing", "GameObject has no member 'nothing'"},
         {"obj.name = 'x'", "GameObject has no writable member 'name'"},
