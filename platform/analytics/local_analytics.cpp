@@ -51,20 +51,25 @@ std::optional<AnalyticsEvent> ParseEvent(const std::string& line) {
     return e;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
+// The file from byte `from` on; empty when it is shorter.
+std::string ReadFrom(const std::filesystem::path& file, size_t from = 0) {
     std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// The complete lines of `text` from `offset` on, each with the offset just past its newline.
-std::vector<std::pair<std::string, size_t>> CompleteLines(const std::string& text, size_t offset) {
+// The complete lines of `text`, each with the file offset just past its newline (`base` is the
+// file offset of the text's first byte).
+std::vector<std::pair<std::string, size_t>> CompleteLines(const std::string& text, size_t base = 0) {
     std::vector<std::pair<std::string, size_t>> lines;
+    size_t offset = 0;
     while (offset < text.size()) {
         const size_t end = text.find('\n', offset);
         if (end == std::string::npos) break;
-        lines.emplace_back(text.substr(offset, end - offset), end + 1);
+        lines.emplace_back(text.substr(offset, end - offset), base + end + 1);
         offset = end + 1;
     }
     return lines;
@@ -203,7 +208,7 @@ void LocalAnalytics::Flush() {
 
 std::vector<AnalyticsEvent> LocalAnalytics::RecordedEvents() const {
     std::vector<AnalyticsEvent> events;
-    for (const auto& [line, end] : CompleteLines(ReadFile(folder_ / kEventsFile), 0))
+    for (const auto& [line, end] : CompleteLines(ReadFrom(folder_ / kEventsFile)))
         if (auto e = ParseEvent(line)) events.push_back(std::move(*e));
     return events;
 }
@@ -211,7 +216,7 @@ std::vector<AnalyticsEvent> LocalAnalytics::RecordedEvents() const {
 size_t LocalAnalytics::UploadedCount() const {
     const size_t offset = ReadOffset(folder_ / kUploadedFile);
     size_t count = 0;
-    for (const auto& [line, end] : CompleteLines(ReadFile(folder_ / kEventsFile), 0))
+    for (const auto& [line, end] : CompleteLines(ReadFrom(folder_ / kEventsFile)))
         if (end <= offset && ParseEvent(line)) ++count;
     return count;
 }
@@ -233,10 +238,11 @@ void LocalAnalytics::UploadLoop() {
 // and keeps the rest for the next attempt. Damaged lines are passed over.
 bool LocalAnalytics::UploadPending() {
     const auto uploadedFile = folder_ / kUploadedFile;
+    const auto eventsFile = folder_ / kEventsFile;
     size_t offset = ReadOffset(uploadedFile);
-    const std::string text = ReadFile(folder_ / kEventsFile);
-    if (offset > text.size()) offset = 0;  // the store was replaced; send it again
-    const auto lines = CompleteLines(text, offset);
+    std::error_code ec;
+    if (offset > std::filesystem::file_size(eventsFile, ec) || ec) offset = 0;  // the store was replaced; send it again
+    const auto lines = CompleteLines(ReadFrom(eventsFile, offset), offset);
     size_t next = 0;
     while (next < lines.size()) {
         std::string body = "{\"environment\":" + Json(environment_).dump() + ",\"events\":[";
