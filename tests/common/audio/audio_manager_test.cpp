@@ -2,6 +2,9 @@
 // effect play modes, clips by built-in resource name, mute, and the persistent singleton.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/audio/audio_manager.h"
 #include "platform/core/log.h"
 #include "tests/common/audio/audio_fixture.h"
@@ -191,6 +194,25 @@ TEST_F(AudioManagerTest, TheFirstManagerSurvivesSceneChangesAndALaterCopyRemoves
     EXPECT_EQ(t.world.FindComponents<AudioManager>().size(), 1u);
     EXPECT_TRUE(audio.IsPlayBGM()) << "the music plays on across the scene change";
     EXPECT_FLOAT_EQ(t.save->Load<float>("BGMVolume"), 0.3f) << "the copy never started, so it saved nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioManagerTest, TheBuiltInTemplateBringsTheServiceWithLoopingMusicAndAnEffectPlayer) {
+    const char* source = std::getenv("ESCAPE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ContentStore builtin;
+    builtin.AddFolder(std::filesystem::path(source) / "content/app");
+    GameObject& root = t.world.Instantiate(builtin.LoadTemplate("AudioManager")->root);
+    t.Frames(1);
+    auto& audio = *root.GetComponent<AudioManager>();
+    EXPECT_FLOAT_EQ(audio.GetBGMVolume(), 0.6f);
+    EXPECT_TRUE(audio.BGMSource->Player().Loop());
+    EXPECT_NE(audio.BGMSource.Get(), audio.SESource.Get());
+    EXPECT_EQ(Player(audio.BGMSource).Output(), AudioOutput::Music);
+    EXPECT_EQ(Player(audio.SESource).Output(), AudioOutput::Effects);
 }
 
 }  // namespace
