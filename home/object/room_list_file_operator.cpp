@@ -1,7 +1,6 @@
 #include "home/object/room_list_file_operator.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "common/constants/constants.h"
 #include "common/constants/test_manager.h"
@@ -48,13 +47,15 @@ Object::GameInfo RoomListFileOperator::LoadJson() {
     Platform::Log::Info("ロード開始");
     Platform::Log::Info(std::string("読み込み開始： ") + Constants::ROOM_LIST_FILE_NAME);
     const std::filesystem::path path = StoredCopyPath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
+    std::string text(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+        throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
     try {
-        return Object::GameInfo::Parse(text.str());
+        return Object::GameInfo::Parse(text);
     } catch (const Object::CatalogueError& e) {
         throw Object::CatalogueError(path.string() + ": " + e.what());
     }

@@ -226,6 +226,7 @@ TEST_F(CatalogueTest, AFailedWriteIsLoggedAndTheDownloadStillCompletes) {
     EXPECT_EQ(log.Texts()[2].rfind("保存失敗：cannot write " + Stored().string(), 0), 0u) << log.Texts()[2];
     EXPECT_FALSE(log.Contains("保存完了"));
     EXPECT_TRUE(std::filesystem::is_directory(Stored()));
+    EXPECT_THROW(RoomListFileOperator::LoadJson(), CatalogueError) << "a folder in place of the copy is unreadable";
 }
 
 TEST_F(CatalogueTest, LoadJsonRaisesForAStoredCopyThatIsNotACatalogue) {
