@@ -47,11 +47,11 @@ Object::GameInfo RoomListFileOperator::LoadJson() {
     Platform::Log::Info("ロード開始");
     Platform::Log::Info(std::string("読み込み開始： ") + Constants::ROOM_LIST_FILE_NAME);
     const std::filesystem::path path = StoredCopyPath();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) throw Object::CatalogueError("cannot read the stored catalogue " + path.string() + ": " + ec.message());
     std::string text(static_cast<size_t>(size), '\0');
-    in.seekg(0);
+    std::ifstream in(path, std::ios::binary);
     if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
         throw Object::CatalogueError("cannot read the stored catalogue " + path.string());
     try {
