@@ -97,7 +97,7 @@ void TweenNode::GotoPosition(double t, int outerIncrements) {
     if (cycle != cycle_) {
         if (cycle_ >= 0) {
             // Close the cycle being left before entering the new one.
-            RenderCycle(cycle_, timeForward ? d : 0, outerIncrements, timeForward);
+            RenderCycle(cycle_, timeForward ? d : 0, outerIncrements);
             if (Root().finished) return;
         }
         const bool cycleForward = !(loopType == LoopType::Yoyo && cycle % 2 == 1);
@@ -105,14 +105,14 @@ void TweenNode::GotoPosition(double t, int outerIncrements) {
         cycle_ = cycle;
     }
     lastT_ = t;
-    RenderCycle(cycle, inCycle, outerIncrements, timeForward);
+    RenderCycle(cycle, inCycle, outerIncrements);
 }
 
-void TweenNode::RenderCycle(int cycle, double timeInCycle, int outerIncrements, bool timeForward) {
+void TweenNode::RenderCycle(int cycle, double timeInCycle, int outerIncrements) {
     const bool cycleForward = !(loopType == LoopType::Yoyo && cycle % 2 == 1);
     const double d = CycleDuration();
     const int increments = loopType == LoopType::Incremental ? cycle : 0;
-    Render({cycleForward ? timeInCycle : d - timeInCycle, increments, outerIncrements, timeForward, cycleForward});
+    Render({cycleForward ? timeInCycle : d - timeInCycle, increments, outerIncrements, cycleForward});
 }
 
 void TweenNode::Rewind(int outerIncrements) {
@@ -207,9 +207,8 @@ void SequenceNode::Render(const RenderArgs& args) {
     } else {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             Entry& e = *it;
-            if (e.start >= from) continue;
-            if (e.start + e.span < p) continue;
-            if (e.span <= 0 && e.start < p) continue;
+            // Pieces that overlap the stretch passed on the way back; a callback fires when passed.
+            if (e.start >= from || e.start + e.span < p) continue;
             if (!Play(e, p, childOuter, false)) return;
         }
     }

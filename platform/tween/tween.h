@@ -93,7 +93,6 @@ protected:
         double position;       // 0..CycleDuration within the cycle
         int cycleIncrements;   // incremental cycles of this node already played
         int outerIncrements;   // whole changes of this node added by enclosing sequences
-        bool timeForward;      // playback time moves forward (false: an enclosing yoyo returns)
         bool cycleForward;     // false in the backward half of a yoyo pair
     };
 
@@ -111,7 +110,7 @@ protected:
     void KillRoot() { Root().Kill(); }
 
 private:
-    void RenderCycle(int cycle, double timeInCycle, int outerIncrements, bool timeForward);
+    void RenderCycle(int cycle, double timeInCycle, int outerIncrements);
     void Finish();
 
     double elapsed_ = 0;
@@ -158,7 +157,8 @@ public:
     // Kills the tween (no completion) when `object` is destroyed.
     Self& SetLink(GameObject& object);
 
-    // Jumps to the end of the last cycle and runs the completion callback.
+    // Jumps to the end of the last cycle and runs the completion callback. On a tween inside a
+    // sequence, this and Kill() act on the whole (outermost) sequence.
     void Complete() const {
         if (node_) node_->Root().ForceComplete();
     }

@@ -103,7 +103,7 @@ protected:
             access_.Set(*target, start_ + change_ * whole);
     }
 
-    void RewindContent(int outerIncrements) override { Render({0, 0, outerIncrements, false, true}); }
+    void RewindContent(int outerIncrements) override { Render({0, 0, outerIncrements, true}); }
 
     float CycleEndFraction(bool cycleForward) const override {
         return mode_ == Mode::Punch ? 0.0f : TweenNode::CycleEndFraction(cycleForward);

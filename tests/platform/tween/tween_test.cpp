@@ -299,6 +299,25 @@ TEST_F(TweenTest, JoinedTweensRunTogetherAndTheSequenceCompletesAfterTheLongest)
     EXPECT_EQ(Tr(o).LocalScale(), (Vector3{2, 2, 2}));
 }
 
+TEST_F(TweenTest, YoyoSequenceWalksItsPiecesBackInReverseOrder) {
+    GameObject& o = Object();
+    std::vector<std::string> calls;
+    Sequence(t.world)
+        .Append(Tweens::MoveLocal(Tr(o), {10, 0, 0}, 1.0f).SetEase(Ease::Linear))
+        .AppendCallback([&] { calls.push_back("turn"); })
+        .Append(Tweens::MoveLocal(Tr(o), {10, 10, 0}, 1.0f).SetEase(Ease::Linear))
+        .SetLoops(2, LoopType::Yoyo);
+    t.Seconds(1.5);
+    EXPECT_NEAR(Tr(o).LocalPosition().x, 10, kTol);
+    EXPECT_NEAR(Tr(o).LocalPosition().y, 5, 1e-3f);
+    t.Seconds(2.0);  // 3.5 s: on the way back, half way through the first move
+    EXPECT_NEAR(Tr(o).LocalPosition().x, 5, 1e-3f);
+    EXPECT_EQ(Tr(o).LocalPosition().y, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"turn", "turn"})) << "passed going out and coming back";
+    t.Seconds(0.6);
+    EXPECT_EQ(Tr(o).LocalPosition(), (Vector3{0, 0, 0}));
+}
+
 TEST_F(TweenTest, MisuseOfSequencesIsRefused) {
     GameObject& o = Object();
     Tween endless = Tweens::MoveLocal(Tr(o), {1, 0, 0}, 1).SetLoops(-1);
