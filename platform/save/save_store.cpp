@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/core/log.h"
+
 namespace Quillon::Platform {
 
 namespace {
@@ -205,7 +207,7 @@ T Decode(sqlite3_stmt* stmt, std::string_view key) {
     const int column = 1;
     const int storage = sqlite3_column_type(stmt, column);
     auto unreadable = [&](const std::string& why) {
-        return SaveError("save key " + Quoted(key) + ": the stored " + TypeName<T>() + " is unreadable (" + why + ")");
+        return SaveValueError("save key " + Quoted(key) + ": the stored " + TypeName<T>() + " is unreadable (" + why + ")");
     };
     if constexpr (std::same_as<T, int32_t> || std::same_as<T, bool>) {
         if (storage != SQLITE_INTEGER) throw unreadable("not an integer");
@@ -272,7 +274,7 @@ std::optional<T> SaveStore::Find(std::string_view key) const {
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     const std::string stored = type ? type : "";
     if (stored != TypeName<T>())
-        throw SaveError("save key " + Quoted(key) + " holds a value of type " + (stored.empty() ? "(none)" : stored) +
+        throw SaveValueError("save key " + Quoted(key) + " holds a value of type " + (stored.empty() ? "(none)" : stored) +
                         ", not " + TypeName<T>());
     return Decode<T>(stmt, key);
 }
@@ -286,8 +288,13 @@ T SaveStore::Load(std::string_view key) const {
 
 template <SaveValue T>
 T SaveStore::Load(std::string_view key, const T& defaultValue) const {
-    std::optional<T> value = Find<T>(key);
-    return value ? std::move(*value) : defaultValue;
+    try {
+        std::optional<T> value = Find<T>(key);
+        return value ? std::move(*value) : defaultValue;
+    } catch (const SaveValueError& e) {
+        Log::Error(std::string(e.what()) + "; using the default");
+        return defaultValue;
+    }
 }
 
 template <SaveValue T>

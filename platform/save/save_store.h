@@ -35,6 +35,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The value under a key is of another type or cannot be read.
+class SaveValueError : public SaveError {
+public:
+    using SaveError::SaveError;
+};
+
 class SaveStore {
 public:
     // The file name of the store inside the data folder.
@@ -63,7 +69,9 @@ public:
     // Throws SaveError when the key is missing or holds another type.
     template <SaveValue T>
     T Load(std::string_view key) const;
-    // The default when the key is missing; a value of another type is still an error.
+    // The default when the key is missing. A value of another type or an unreadable one is
+    // logged as an error (naming the key and both types) and the default returned, so a damaged
+    // entry never stops the game; the entry stays until it is saved over.
     template <SaveValue T>
     T Load(std::string_view key, const T& defaultValue) const;
     std::string Load(std::string_view key, const char* defaultValue) const {

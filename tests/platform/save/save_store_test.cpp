@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "platform/core/log.h"
 #include "platform/save/save_store.h"
 #include "tests/support/test_world.h"
 
@@ -99,7 +100,7 @@ TEST_F(SaveStoreTest, LoadingAnotherTypeIsAnErrorNamingKeyAndBothTypes) {
     const std::vector<Mistyped> cases = {
         {[](SaveStore& s) { s.Save<int32_t>("k", 1); }, [](SaveStore& s) { s.Load<bool>("k"); },
          "save key 'k' holds a value of type int, not bool"},
-        {[](SaveStore& s) { s.Save<bool>("k", true); }, [](SaveStore& s) { s.Load<int32_t>("k", 0); },
+        {[](SaveStore& s) { s.Save<bool>("k", true); }, [](SaveStore& s) { s.Load<int32_t>("k"); },
          "save key 'k' holds a value of type bool, not int"},
         {[](SaveStore& s) { s.Save<float>("k", 1); }, [](SaveStore& s) { s.Load<int32_t>("k"); },
          "save key 'k' holds a value of type float, not int"},
@@ -130,7 +131,7 @@ TEST_F(SaveStoreTest, UnreadableValuesAreErrorsNamingKeyAndType) {
         {"int", "4294967296", [](SaveStore& s) { s.Load<int32_t>("k"); },
          "save key 'k': the stored int is unreadable (out of the 32-bit range)"},
         {"bool", "2", [](SaveStore& s) { s.Load<bool>("k"); }, "save key 'k': the stored bool is unreadable (not 0 or 1)"},
-        {"float", "NULL", [](SaveStore& s) { s.Load<float>("k", 1.0f); },
+        {"float", "NULL", [](SaveStore& s) { s.Load<float>("k"); },
          "save key 'k': the stored float is unreadable (not a number)"},
         {"string", "x'00'", [](SaveStore& s) { s.Load<std::string>("k"); }, "save key 'k': the stored string is unreadable (not text)"},
         {"list<int>", "x'0200000001000000'", [](SaveStore& s) { s.Load<SaveIntList>("k"); },
@@ -151,6 +152,24 @@ TEST_F(SaveStoreTest, UnreadableValuesAreErrorsNamingKeyAndType) {
         WriteRaw("k", c.type, c.valueSql);
         EXPECT_EQ(LoadError(c.load), c.message) << c.type << " " << c.valueSql;
     }
+}
+
+TEST_F(SaveStoreTest, ALoadWithADefaultLogsADamagedOrMistypedValueAndKeepsIt) {
+    auto store = Open();
+    store->Save<bool>("Clear/room1", true);
+    LogCapture log;
+    EXPECT_EQ(store->Load<float>("Clear/room1", 0.6f), 0.6f);
+    EXPECT_EQ(store->Load("Clear/room1", "noDownloaded"), "noDownloaded");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "save key 'Clear/room1' holds a value of type bool, not float; using the default",
+                               "save key 'Clear/room1' holds a value of type bool, not string; using the default"}));
+    ASSERT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(store->Load<bool>("Clear/room1")) << "the stored value is left as it was";
+    EXPECT_THROW(store->Load<float>("Clear/room1"), SaveValueError) << "without a default it is the caller's to handle";
+
+    WriteRaw("BGMVolume", "float", "'loud'");
+    EXPECT_EQ(store->Load<float>("BGMVolume", 0.6f), 0.6f);
+    EXPECT_TRUE(log.Contains("save key 'BGMVolume': the stored float is unreadable (not a number); using the default"));
 }
 
 TEST_F(SaveStoreTest, AFileThatIsNoDatabaseIsReportedWithItsPath) {
