@@ -48,6 +48,8 @@ void RegisterCounter() {
         .Method("Add", &Counter::Add)
         .Method("Twice", &Counter::Twice)
         .Property("tally", [](Counter& c) { return Bound<Tally>{&c.tally, c.Life()}; })
+        // Game code that sends an event synchronously while a handler runs.
+        .Method("Relay", [](Counter& c, GameObject& to, const std::string& event) { c.world().SendScriptEvent(to, event); })
         .Register();
 }
 
@@ -252,6 +254,31 @@ TEST_F(ScriptingTest, MisusedApiIsAScriptErrorNamingTheMember) {
         EXPECT_TRUE(log.Contains(expected)) << expected << "\n" << ::testing::PrintToString(log.Texts());
     }
     EXPECT_TRUE(door.ActiveSelf());
+}
+
+TEST_F(ScriptingTest, EventsSentWhileAHandlerRunsNestAndEndlessRelaysAreCut) {
+    GameObject& door = LoadDoor(R"(
+        local depth = 0
+        return {
+            Outer = function(obj)
+                obj:GetComponent("Counter"):Relay(obj, "Inner")
+                Log.Info("outer done")
+            end,
+            Inner = function(obj) Log.Info("inner") end,
+            Echo = function(obj)
+                depth = depth + 1
+                obj:GetComponent("Counter"):Relay(obj, "Echo")
+            end,
+            Depth = function(obj) Log.Info("depth " .. depth) end,
+        })");
+    door.AddComponent<Counter>();
+    t.world.SendScriptEvent(door, "Outer");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"inner", "outer done"}));
+    log.Clear();
+    t.world.SendScriptEvent(door, "Echo");
+    EXPECT_TRUE(log.Contains("Room script 'room1/Scripts/Door' failed in handler 'Echo': script calls nest too deep"));
+    t.world.SendScriptEvent(door, "Depth");
+    EXPECT_TRUE(log.Contains("depth 16")) << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(ScriptingTest, HeldObjectsReadAsDestroyed) {
