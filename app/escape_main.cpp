@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/game/registration.h"
 #include "app/game/walkthrough_command.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/core/log.h"
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
+#include "platform/render/window_host.h"
 #include "platform/save/save_store.h"
 #include "platform/settings/deployment_settings.h"
 
@@ -38,6 +40,21 @@ int RunHeadless(const std::filesystem::path& content, const std::string& scene, 
     return 0;
 }
 
+int RunWindow(const std::filesystem::path& content, const std::string& scene, DeviceServices& device, const RunOptions& run) {
+    std::unique_ptr<WindowHost> host;
+    try {
+        host = std::make_unique<WindowHost>(content, device);
+    } catch (const WindowUnavailable& e) {
+        std::cerr << "escape: " << e.what() << "\n";
+        return 3;
+    }
+    if (!host->LoadScene(scene)) {
+        std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
+        return 1;
+    }
+    return host->Run(run) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +68,10 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "start the game");
     play->add_option("--content", contentDir, "folder of the built-in content");
     play->add_option("--scene", scene, "address of the first scene");
-    play->add_option("--frames", frames, "with --headless: how many frames to run")->check(CLI::PositiveNumber);
+    CLI::Option* framesOption =
+        play->add_option("--frames", frames, "how many frames to run, then exit (headless default: 120)")->check(CLI::PositiveNumber);
+    std::string screenshot;
+    play->add_option("--screenshot", screenshot, "write a PNG of the last frame here (with --frames)")->needs(framesOption);
     play->add_flag("--headless", headless, "run without a window on a fixed 1/60 s step");
     std::string settingsFile;
     play->add_option("--settings", settingsFile, "deployment settings file (default: settings.json of the built-in content)");
@@ -86,9 +106,12 @@ int main(int argc, char** argv) {
         save->MakeCurrent();
         LocalAnalytics analytics(device.DataFolder(), DeploymentSettings::Current().analytics);
         analytics.MakeCurrent();
+        Quillon::Game::RegisterGameTypes();
         if (!headless) {
-            std::cerr << "escape: this build has no window yet; run with --headless\n";
-            return 2;
+            RunOptions run;
+            if (framesOption->count() > 0) run.frames = frames;
+            if (!screenshot.empty()) run.screenshot = screenshot;
+            return RunWindow(contentDir, scene, device, run);
         }
         return RunHeadless(contentDir, scene, frames);
     }

@@ -1,0 +1,232 @@
+#include "platform/render/window_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/audio/mixer_audio.h"
+#include "platform/core/log.h"
+#include "platform/device/device_services.h"
+#include "platform/render/scene_renderer.h"
+
+namespace Quillon::Platform {
+
+namespace {
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kMousePointer = 0;
+
+// Starts SDL's video on the driver asked for with SDL_VIDEODRIVER, or else on the first display
+// there is. Only drivers whose display is announced in the environment are tried (probing the
+// others prints their complaints), and SDL's own fallback to drawing offscreen is not taken: a
+// player without a display would get an invisible game.
+bool InitVideo() {
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked)
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    std::vector<const char*> candidates;
+    if (const char* w = SDL_getenv("WAYLAND_DISPLAY"); w && *w) candidates.push_back("wayland");
+    if (const char* x = SDL_getenv("DISPLAY"); x && *x) candidates.push_back("x11");
+    candidates.push_back("KMSDRM");
+    for (const char* driver : candidates) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return false;
+}
+}  // namespace
+
+WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& device, const WindowOptions& options)
+    : device_(device), engine_(builtinContent) {
+    // Touches arrive as touches only; the synthesised mouse copies would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!InitVideo())
+        throw WindowUnavailable("no display is available; set SDL_VIDEODRIVER=offscreen to run without one");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool offscreen = driver == "offscreen" || driver == "dummy";
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                               SDL_WINDOW_RESIZABLE | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowUnavailable("the window could not be opened (" + error + ")");
+    }
+    if (!offscreen) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = true;
+    }
+    if (!renderer_) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowUnavailable("no renderer for the window (" + error + ")");
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)));
+    RefreshScreen();
+
+    // Offscreen runs (screenshots, CI) have no one listening.
+    if (options.sound && !offscreen) {
+        std::string error;
+        audio_ = MixerAudio::Open(error);
+        if (audio_)
+            audio_->MakeCurrent();
+        else
+            Log::Warning("audio: no sound device (" + error + "); the game plays silently");
+    }
+    world().AddFrameStep(FrameStep::Draw, [this] { scene_->Draw(world(), ScreenSize()); });
+}
+
+WindowHost::~WindowHost() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vector2 WindowHost::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void WindowHost::RefreshScreen() {
+    const Vector2 size = ScreenSize();
+    const ScreenInfo& now = device_.Screen();
+    if (now.width != static_cast<int>(size.x) || now.height != static_cast<int>(size.y))
+        device_.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void WindowHost::SetBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    audio().SetSuspended(background);
+    if (background)
+        engine_.Pause();
+    else
+        engine_.Resume();
+}
+
+bool WindowHost::HandleEvents() {
+    SDL_Event e;
+    // Window coordinates to drawable pixels (they differ on high-density displays).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vector2 screen = ScreenSize();
+    const float sx = ww > 0 ? screen.x / ww : 1, sy = wh > 0 ? screen.y / wh : 1;
+    PointerInput& pointer = engine_.pointer();
+    auto fingerPointer = [&](SDL_FingerID id) {
+        auto it = fingers_.find(id);
+        if (it != fingers_.end()) return it->second;
+        int next = kMousePointer + 1;
+        for (const auto& [finger, pid] : fingers_) next = std::max(next, pid + 1);
+        return fingers_[id] = next;
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        return false;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetBackground(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetBackground(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        RefreshScreen();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    pointer.Press({e.button.x * sx, e.button.y * sy}, kMousePointer);
+                else
+                    pointer.Release({e.button.x * sx, e.button.y * sy}, kMousePointer);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    pointer.Move({e.motion.x * sx, e.motion.y * sy}, kMousePointer);
+                break;
+            case SDL_FINGERDOWN:
+                pointer.Press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
+                break;
+            case SDL_FINGERMOTION:
+                pointer.Move({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
+                break;
+            case SDL_FINGERUP:
+                pointer.Release({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
+                fingers_.erase(e.tfinger.fingerId);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool WindowHost::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    const Vector2 size = ScreenSize();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (!ok) error = SDL_GetError();
+    if (ok && IMG_SavePNG(surface, path.string().c_str()) != 0) {
+        ok = false;
+        error = IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool WindowHost::Run(const RunOptions& options) {
+    World& w = world();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 0;; ++frame) {
+        if (!HandleEvents()) {
+            w.Quit();  // the quit points run before the app ends
+            return true;
+        }
+        if (w.IsQuitRequested()) return true;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+        last = now;
+        // Counted runs step a fixed 1/60 s so that their pictures do not depend on the machine.
+        if (options.frames) dt = kStep;
+        w.Tick(std::min(dt, 0.1));
+        const bool lastFrame = options.frames && frame + 1 >= *options.frames;
+        if (lastFrame && options.screenshot) {
+            std::string error;
+            if (!SaveScreenshot(*options.screenshot, error)) {
+                Log::Error("screenshot: " + options.screenshot->string() + " could not be written: " + error);
+                return false;
+            }
+        }
+        SDL_RenderPresent(renderer_);
+        if (lastFrame) {
+            w.Quit();
+            return true;
+        }
+        // Without vsync, keep to about 60 frames a second.
+        if (software_ && !options.frames) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
+        }
+    }
+}
+
+}  // namespace Quillon::Platform
