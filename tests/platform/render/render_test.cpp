@@ -1,0 +1,316 @@
+// Offscreen pictures of small scenes, checked pixel by pixel: a sprite through the camera, UI
+// images over it (plain, filled, under a canvas group, with a shadow), text in Japanese and Hindi,
+// and the letterbox bars of a camera fitted to a 768x1024 screen. The screenshots themselves go
+// through the PNG writer of `escape play --screenshot`.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "common/ui/camera_init.h"
+#include "platform/device/headless_device.h"
+#include "platform/input/pointer_event_trigger.h"
+#include "platform/input/pointer_input.h"
+#include "platform/render/window_host.h"
+#include "platform/scene2d/components2d.h"
+#include "tests/support/test_world.h"
+
+using namespace Quillon::Platform;
+using Quillon::Testing::TempDir;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        device.MakeCurrent();
+        WritePng("Sprites/white", 100, 100);
+    }
+    void TearDown() override {
+        if (shot) SDL_FreeSurface(shot);
+    }
+
+    void WritePng(const std::string& address, int w, int h) {
+        std::filesystem::create_directories((content.Path() / address).parent_path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (content.Path() / (address + ".png")).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    WindowHost& Open(int w, int h) {
+        host = std::make_unique<WindowHost>(content.Path(), device, WindowOptions{w, h, "test", false});
+        return *host;
+    }
+    std::shared_ptr<const Sprite> White() { return host->engine().content().LoadAsset<Sprite>("Sprites/white"); }
+
+    GameObject& MakeCamera(Color background) {
+        GameObject& cam = host->world().CreateObject("Main Camera");
+        cam.transform().SetLocalPosition({0, 0, -10});
+        cam.AddComponent<Camera>().backgroundColor = background;
+        return cam;
+    }
+    GameObject& MakeCanvas() {
+        GameObject& canvas = host->world().CreateObject("Canvas");
+        canvas.transform().EnsureRect();
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<CanvasScaler>();  // 1080x1920 reference: half size on 540x960
+        return canvas;
+    }
+    GameObject& MakeElement(GameObject& parent, const char* name, Vector2 at, Vector2 size) {
+        GameObject& o = host->world().CreateObject(name, &parent);
+        o.transform().EnsureRect().anchoredPosition = at;
+        o.transform().Rect().size = size;
+        return o;
+    }
+
+    // Runs frames, writes the last one as a PNG and reads it back. KEEP_SHOTS=<folder> keeps a copy
+    // of each picture, named after its test, for a look.
+    void Shoot(int frames = 2) {
+        const auto path = content.Path() / "shot.png";
+        ASSERT_TRUE(host->Run({frames, path}));
+        if (const char* keep = std::getenv("KEEP_SHOTS")) std::filesystem::copy_file(path, std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", std::filesystem::copy_options::overwrite_existing);
+        SDL_Surface* loaded = IMG_Load(path.string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    Pixel At(int x, int y) const {
+        const Uint32 v = static_cast<const Uint32*>(shot->pixels)[y * (shot->pitch / 4) + x];
+        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+    }
+    // Pixels in the rectangle darker than mid-grey.
+    int InkIn(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = At(x, y);
+                if (p.r + p.g + p.b < 3 * 128) ++n;
+            }
+        return n;
+    }
+
+    TempDir content;
+    HeadlessDevice device{content.Path()};
+    std::unique_ptr<WindowHost> host;
+    SDL_Surface* shot = nullptr;
+};
+
+void ExpectPixel(Pixel p, Pixel want, const char* where, int tolerance = 3) {
+    EXPECT_NEAR(p.r, want.r, tolerance) << where;
+    EXPECT_NEAR(p.g, want.g, tolerance) << where;
+    EXPECT_NEAR(p.b, want.b, tolerance) << where;
+}
+
+TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
+    Open(540, 960);
+    EXPECT_EQ(device.Screen().width, 540);
+    EXPECT_EQ(device.Screen().height, 960);
+    MakeCamera({0, 0, 1, 1});
+    // One world unit is 96 pixels (orthographic size 5 over 960 pixels); the 100-pixel picture
+    // at 100 pixels a unit is one unit wide, centred on (270, 480).
+    GameObject& box = host->world().CreateObject("Box");
+    auto& red = box.AddComponent<SpriteRenderer>();
+    red.sprite = White();
+    red.color = {1, 0, 0, 1};
+    GameObject& behind = host->world().CreateObject("Behind");
+    behind.transform().SetLocalPosition({1, 0, 0});
+    auto& under = behind.AddComponent<SpriteRenderer>();
+    under.sprite = White();
+    under.color = {1, 1, 0, 1};
+    under.sortingOrder = -1;  // drawn first, so the red box covers its left part
+    behind.transform().SetLocalScale({2, 1, 1});
+
+    GameObject& canvas = MakeCanvas();
+    MakeElement(canvas, "Cover", {0, 0}, {100, 100}).AddComponent<Image>().color = {0, 1, 0, 1};
+    Image& star = MakeElement(canvas, "Star", {0, 500}, {200, 100}).AddComponent<Image>();
+    star.sprite = White();
+    star.type = ImageType::Filled;
+    star.SetFillAmount(0.5f);
+    star.color = {1, 1, 0, 1};
+    GameObject& ghost = MakeElement(canvas, "Ghost", {-300, 0}, {100, 100});
+    ghost.AddComponent<Image>();
+    ghost.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& raised = MakeElement(canvas, "Raised", {300, -300}, {100, 100});
+    raised.AddComponent<Image>().color = {1, 0, 0, 1};
+    auto& shadow = raised.AddComponent<Shadow>();
+    shadow.effectColor = {0, 0, 0, 1};
+    shadow.effectDistance = {20, -20};
+    Shoot();
+
+    struct Check {
+        const char* where;
+        int x, y;
+        Pixel want;
+    } checks[] = {
+        {"UI image over the sprite", 270, 480, {0, 255, 0}},
+        {"sprite outside the UI image", 305, 480, {255, 0, 0}},
+        {"lower-order sprite peeking out on the right", 360, 480, {255, 255, 0}},
+        {"camera background", 270, 700, {0, 0, 255}},
+        {"filled half of the star", 240, 230, {255, 255, 0}},
+        {"empty half of the star", 300, 230, {0, 0, 255}},
+        {"half-transparent canvas group", 120, 480, {128, 128, 255}},
+        {"image with a shadow", 420, 630, {255, 0, 0}},
+        {"shadow below and right of it", 450, 660, {0, 0, 0}},
+        {"no shadow above it", 420, 602, {0, 0, 255}},
+    };
+    for (const Check& c : checks) ExpectPixel(At(c.x, c.y), c.want, c.where);
+}
+
+TEST_F(Offscreen, JapaneseAndHindiLabelsAreDrawnWhereTheyStand) {
+    Open(540, 960);
+    MakeCamera({1, 1, 1, 1});
+    GameObject& canvas = MakeCanvas();
+    struct Label {
+        const char* name;
+        const char* text;
+        float y;
+    } labels[] = {{"Japanese", "日本語のテキスト", 400}, {"Hindi", "हिन्दी पाठ", -400}};
+    for (const Label& l : labels) {
+        auto& text = MakeElement(canvas, l.name, {0, l.y}, {800, 160}).AddComponent<TextLabel>();
+        text.text = l.text;
+        text.fontSize = 80;
+    }
+    Shoot();
+    // Japanese box: x 70..470, y 240..320 on screen; Hindi box: y 640..720.
+    const int japanese = InkIn(70, 240, 470, 320);
+    const int hindi = InkIn(70, 640, 470, 720);
+    EXPECT_GT(japanese, 1500);
+    EXPECT_GT(hindi, 800);
+    EXPECT_EQ(InkIn(0, 360, 540, 600), 0) << "nothing between the labels";
+    EXPECT_EQ(InkIn(0, 0, 540, 200), 0) << "nothing above the Japanese label";
+}
+
+TEST_F(Offscreen, TextWrapsKeepsLineBreaksAndGrowsWithSizeTags) {
+    Open(540, 960);
+    MakeCamera({1, 1, 1, 1});
+    GameObject& canvas = MakeCanvas();
+    auto make = [&](const char* name, float y, const char* text, TextAlignment align) {
+        auto& t = MakeElement(canvas, name, {0, y}, {600, 300}).AddComponent<TextLabel>();
+        t.text = text;
+        t.fontSize = 40;
+        t.alignment = align;
+        return &t;
+    };
+    make("Wrapped", 600, "one two three four five six seven eight nine ten", TextAlignment::UpperLeft);  // box y 105..255, x 120..420
+    make("Broken", 0, "top\nbottom", TextAlignment::UpperRight);                            // box y 405..555
+    make("Sized", -600, "a<size=120>B</size>", TextAlignment::LowerLeft);                   // box y 705..855
+    Shoot();
+    // Wrapped at the box width: ink on at least three lines, none right of the box.
+    int lines = 0;
+    for (int y = 105; y < 255; y += 20) lines += InkIn(120, y, 420, y + 20) > 0 ? 1 : 0;
+    EXPECT_GE(lines, 3);
+    EXPECT_EQ(InkIn(421, 100, 540, 260), 0);
+    // The kept break puts "bottom" on a second line, right-aligned.
+    EXPECT_GT(InkIn(300, 405, 420, 430), 0);
+    EXPECT_GT(InkIn(300, 430, 420, 460), 0);
+    EXPECT_EQ(InkIn(120, 405, 250, 555), 0) << "right alignment leaves the left free";
+    // The tagged letter is three times the size: its ink reaches well above the small one's.
+    EXPECT_GT(InkIn(140, 740, 200, 790), 0);
+    EXPECT_GT(InkIn(120, 795, 136, 830), 0);
+    EXPECT_EQ(InkIn(120, 740, 136, 790), 0) << "the small letter stays on the shared baseline";
+}
+
+TEST_F(Offscreen, ACameraFittedTo9By16ShowsBarsOnA768By1024Screen) {
+    Open(768, 1024);
+    GameObject& cam = MakeCamera({0, 0.5f, 0, 1});
+    cam.AddComponent<Quillon::Common::Scripts::Camera::CameraInit>();
+    Shoot();
+    struct Check {
+        const char* where;
+        int x, y;
+        Pixel want;
+    } checks[] = {
+        {"left bar", 40, 512, {0, 0, 0}},
+        {"right bar", 730, 512, {0, 0, 0}},
+        {"picture", 384, 512, {0, 128, 0}},
+        {"picture's left edge", 100, 10, {0, 128, 0}},
+        {"just left of it", 92, 10, {0, 0, 0}},
+    };
+    for (const Check& c : checks) ExpectPixel(At(c.x, c.y), c.want, c.where);
+}
+
+// Records the application events it is told about.
+class LifeLog : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    void OnPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnQuit() override { log->push_back("quit"); }
+};
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = 0;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(Offscreen, WindowEventsBecomePointerEventsPauseResumeAndQuit) {
+    Open(540, 960);
+    std::vector<std::string> log;
+    GameObject& app = host->world().CreateObject("App");
+    app.AddComponent<PointerEventDispatcher>();
+    app.AddComponent<LifeLog>().log = &log;
+    GameObject& canvas = MakeCanvas();
+    GameObject& button = MakeElement(canvas, "Button", {0, 0}, {200, 200});
+    button.AddComponent<Image>();
+    auto& trigger = button.AddComponent<PointerEventTrigger>();
+    trigger.triggers.push_back({EventTriggerType::PointerClick, [&](const PointerEventData& d) {
+                                    log.push_back("click at " + std::to_string(int(d.position.x)) + "," + std::to_string(int(d.position.y)));
+                                }});
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    PushMouse(SDL_MOUSEBUTTONUP, 275, 485);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);  // off the button: no click
+    PushMouse(SDL_MOUSEBUTTONUP, 10, 10);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background
+    ASSERT_TRUE(host->Run({3, std::nullopt}));
+    EXPECT_TRUE(host->world().IsPaused());
+    EXPECT_TRUE(host->audio().IsSuspended());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    ASSERT_TRUE(host->Run({}));
+    EXPECT_FALSE(host->world().IsPaused());
+    // The events of a frame are read before it runs, so the pause comes before the click is
+    // delivered; a counted run ends the way the app exits, with the quit points.
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "click at 275,485", "quit", "resume", "quit"}));
+}
+
+TEST_F(Offscreen, WithoutADisplayOrTheOffscreenDriverNoWindowOpens) {
+    unsetenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    try {
+        WindowHost window(content.Path(), device, WindowOptions{540, 960, "test", false});
+        ADD_FAILURE() << "a window opened without a display";
+    } catch (const WindowUnavailable& e) {
+        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+    }
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace
