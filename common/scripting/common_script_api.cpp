@@ -7,6 +7,7 @@
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
+#include "common/tween/tween_setting.h"
 #include "common/ui/script_event_timer.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/world.h"
@@ -75,6 +76,24 @@ void BindAudio() {
         .Register();
 }
 
+// A start with an event name sends that event to `receiver` at the end; without one it is the
+// plain start room content uses.
+void BindTweens() {
+    using Tween::TweenSetting;
+    ScriptClassBuilder<TweenSetting>("TweenSetting")
+        .Method("StartShowingTweens",
+                [](TweenSetting& t, std::optional<std::string> eventName, Platform::GameObject* receiver) {
+                    eventName ? t.StartShowingTweens(*eventName, receiver) : t.StartShowingTweensUseOnlyScript();
+                })
+        .Method("StartHidingTweens",
+                [](TweenSetting& t, std::optional<std::string> eventName, Platform::GameObject* receiver) {
+                    eventName ? t.StartHidingTweens(*eventName, receiver) : t.StartHidingTweensUseOnlyScript();
+                })
+        .Method("StartShowingTweensUseOnlyScript", &TweenSetting::StartShowingTweensUseOnlyScript)
+        .Method("StartHidingTweensUseOnlyScript", &TweenSetting::StartHidingTweensUseOnlyScript)
+        .Register();
+}
+
 void BindTimers() {
     Platform::ScriptLibraryBuilder("ScriptEventTimer").Function("WaitSecond", &Script::ScriptEventTimer::WaitSecond).Register();
 }
@@ -87,6 +106,7 @@ void RegisterCommonScriptApi() {
     BindStateManager();
     BindInput();
     BindAudio();
+    BindTweens();
     BindTimers();
 }
 

@@ -9,6 +9,10 @@
 //   AudioManager      AudioManager.Instance; a:BGMLoadAndPlay(sound), a:BGMStop(), a:IsPlayBGM(),
 //                     a:SEPlayOneShot(sound); a sound with a '/' is a clip address of the room's
 //                     content ("study/Audio/Creak"), a bare name one of the app's built-in sounds
+//   TweenSetting      t:StartShowingTweens(eventName, receiver), t:StartHidingTweens(eventName,
+//                     receiver): the event reaches `receiver` when the tweens end; without
+//                     arguments (or t:StartShowingTweensUseOnlyScript(),
+//                     t:StartHidingTweensUseOnlyScript()) nothing is sent
 //   ScriptEventTimer  ScriptEventTimer.WaitSecond(eventName, receiver, seconds, addToObject): the
 //                     event reaches `receiver` after the wait unless `addToObject` is gone first
 #pragma once

@@ -6,6 +6,8 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/scripting/common_script_api.h"
+#include "common/tween/tween_setting.h"
+#include "platform/scene2d/components2d.h"
 #include "platform/core/log.h"
 #include "platform/device/headless_device.h"
 #include "platform/scripting/room_script.h"
@@ -26,20 +28,22 @@ protected:
         RegisterScriptingComponents();
         Quillon::Common::Scripts::Input::RegisterInputComponents();
         Quillon::Common::Scripts::EscapeRoom::State::RegisterStateComponents();
+        Quillon::Common::Scripts::Tween::RegisterTweenComponents();
+        RegisterScene2dComponents();
         Quillon::GameManager::PlayingRoomId = "room1";
         device.MakeCurrent();
     }
 
     // Loads a scene with the room's state store, the input gate and an object "Door" whose room
     // script is `scriptText`.
-    GameObject& LoadDoor(const std::string& scriptText) {
+    GameObject& LoadDoor(const std::string& scriptText, const std::string& doorComponents = "") {
         t.WriteContent("room1/Scripts/Door.lua", scriptText);
         t.WriteContent("room1/Scenes/Main.json", R"({"objects": [
             {"name": "StateManager", "components": [{"type": "StateManager",
                 "stateNameList": ["IsClearClockMystery", "ClockHour"], "itemNameList": []}]},
             {"name": "InputManager", "components": [{"type": "InputManager", "_eventSystemObj": "#events"}],
              "children": [{"name": "EventSystem", "id": "events"}]},
-            {"name": "Door", "components": [{"type": "RoomScript", "script": "room1/Scripts/Door"}]}]})");
+            {"name": "Door", "components": [)" + doorComponents + R"({"type": "RoomScript", "script": "room1/Scripts/Door"}]}]})");
         t.world.LoadScene("room1/Scenes/Main");
         t.Frames(1);
         return *t.world.FindByName("Door");
@@ -93,6 +97,27 @@ TEST_F(CommonScriptApiTest, ScriptsReadAndHoldTheInputGate) {
     EXPECT_FALSE(InputManager::Instance()->CanInput());
     EXPECT_FALSE(t.world.FindByName("InputManager")->Find("EventSystem")->ActiveSelf());
     t.world.SendScriptEvent(door, "OnFinishedClip");
+    EXPECT_TRUE(InputManager::Instance()->CanInput());
+}
+
+TEST_F(CommonScriptApiTest, ScriptsStartTweensThatEndWithAnEvent) {
+    GameObject& door = LoadDoor(R"(
+        return {
+            OnPushed = function(obj) obj:GetComponent("TweenSetting"):StartShowingTweens("OnShown", obj) end,
+            OnShown = function(obj) Log.Info("shown"); obj:GetComponent("TweenSetting"):StartHidingTweens() end,
+        })",
+                                R"({"type": "SpriteRenderer"}, {"type": "TweenSetting", "_doAutoStartShowing": false,
+            "_useShowingTweenType": ["MOVE"], "_showingDurationForMove": 0.5, "_showingMoveToVector3": [4, 0, 0],
+            "_useHidingTweenType": ["MOVE"], "_hidingDurationForMove": 0.5, "_hidingMoveFromVector3": [4, 0, 0],
+            "_hidingMoveToVector3": [0, 0, 0]},)");
+    t.world.SendScriptEvent(door, "OnPushed");
+    t.Seconds(0.3);
+    EXPECT_FALSE(log.Contains("shown"));
+    EXPECT_FALSE(InputManager::Instance()->CanInput());  // the setting holds the gate while it runs
+    t.Seconds(0.3);
+    EXPECT_EQ(log.Count("shown"), 1);
+    t.Seconds(0.6);
+    EXPECT_NEAR(door.transform().LocalPosition().x, 0.0f, 1e-3f);
     EXPECT_TRUE(InputManager::Instance()->CanInput());
 }
 
