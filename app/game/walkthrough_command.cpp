@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game/walkthrough.h"
+#include "platform/core/log.h"
 
 namespace Quillon::Game {
 namespace {
@@ -39,6 +40,7 @@ WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path cont
     command_->add_option("--screenshots", screenshotDir_, "folder for the screenshots the steps take");
     command_->add_option("--content-root", contentRoot_, "the built content (with app/ and rooms/)");
     command_->add_flag("--no-screenshots", noScreenshots_, "skip screenshot steps (they pass)");
+    command_->add_flag("--verbose", verbose_, "show the game's log lines too");
 }
 
 bool WalkthroughCommand::Parsed() const { return command_->parsed(); }
@@ -54,6 +56,7 @@ int WalkthroughCommand::Run() {
         std::cerr << "escape: " << file_ << ": " << e.what() << "\n";
         return 2;
     }
+    if (!verbose_) Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
     FreshFolder fresh;
     WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_), screenshotDir_,
                                !noScreenshots_};

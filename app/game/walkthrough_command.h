@@ -25,6 +25,7 @@ private:
     std::string screenshotDir_ = ".";
     std::string contentRoot_;
     bool noScreenshots_ = false;
+    bool verbose_ = false;
 };
 
 }  // namespace Quillon::Game

@@ -27,6 +27,12 @@ void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(CapturesMutex());
     for (LogCapture* c : Captures()) c->Append(level, line);
 }
+void Log::SetConsoleLevel(LogLevel level) {
+    spdlog::set_level(level == LogLevel::Info ? spdlog::level::info
+                      : level == LogLevel::Warning ? spdlog::level::warn
+                                                   : spdlog::level::err);
+}
+
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }

@@ -16,6 +16,8 @@ void Info(std::string_view line);
 void Warning(std::string_view line);
 void Error(std::string_view line);
 void Write(LogLevel level, std::string_view line);
+// Lines below `level` no longer reach the console (captures still see every line).
+void SetConsoleLevel(LogLevel level);
 }  // namespace Log
 
 struct LogLine {
