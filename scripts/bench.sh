@@ -6,9 +6,9 @@ scripts/setup.sh
 scripts/build.sh release
 benches=("$@")
 if ((${#benches[@]} == 0)); then
-  mapfile -t benches < <(find build/bench -maxdepth 1 -type f -name '*_bench' -printf '%f\n' | sort)
+  mapfile -t benches < <(find build/bench -type f -executable -name '*_bench' -printf '%f\n' | sort)
 fi
 for b in "${benches[@]}"; do
   echo "== $b"
-  "build/bench/$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | grep -E '_median|^BM_'
+  "$(find build/bench -type f -executable -name "$b" | head -n 1)" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | grep -E '_median|^BM_'
 done

@@ -14,7 +14,11 @@ GameSession::GameSession(const SessionOptions& options) : options_(options), dev
         Platform::DeploymentSettings::Load(options.contentRoot / "app" / Platform::DeploymentSettings::kFileName));
     save_ = Platform::SaveStore::OpenInFolder(options.dataDir);
     save_->MakeCurrent();
-    analytics_ = std::make_unique<Platform::LocalAnalytics>(options.dataDir, Platform::AnalyticsSettings{});
+    // A headless session records analytics in its data folder but never uploads: walkthroughs and
+    // tests must not send play data anywhere.
+    Platform::AnalyticsSettings analytics = Platform::DeploymentSettings::Current().analytics;
+    analytics.uploadEndpoint.clear();
+    analytics_ = std::make_unique<Platform::LocalAnalytics>(options.dataDir, analytics);
     analytics_->MakeCurrent();
     host_ = std::make_unique<Platform::HeadlessHost>(options.contentRoot / "app");
     host_->content().AddFolder(options.contentRoot / "rooms");
