@@ -1,0 +1,61 @@
+#include "common/escape_room/move/move_handler.h"
+
+#include "common/escape_room/move/view_change.h"
+#include "common/escape_room/state/state_manager.h"
+#include "common/escape_room/ui/state_conditions.h"
+#include "common/input/input_manager.h"
+#include "common/ui/pointer_event_extension.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/scene2d/components2d.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::Move {
+
+using State::StateManager;
+
+MoveHandler::MoveHandler(const MoveHandler& other)
+    : Platform::Component(other),
+      isCallAnotherScript(other.isCallAnotherScript),
+      isInvalidTap(other.isInvalidTap),
+      nextRoom(other.nextRoom),
+      seClip(other.seClip),
+      needStateCheck(other.needStateCheck),
+      checkStateSetList(other.checkStateSetList),
+      isInvalidCollider(other.isInvalidCollider),
+      invalidColliderStateSetList(other.invalidColliderStateSetList),
+      isRejudgeValidCollider(other.isRejudgeValidCollider),
+      rejudgeValidColliderStates(other.rejudgeValidColliderStates) {}
+
+void MoveHandler::OnStart() {
+    if (isCallAnotherScript) return;
+    auto& states = StateManager::Instance()->AllStates;
+    for (const std::string& name : rejudgeValidColliderStates)
+        observingActions.push_back(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
+    JudgeValidCollider();
+    if (!isInvalidTap)
+        Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click, [this] { MoveRoom(); });
+}
+
+void MoveHandler::OnDestroyed() {
+    for (auto& handle : observingActions) handle.Dispose();
+    observingActions.clear();
+}
+
+void MoveHandler::JudgeValidCollider() {
+    auto* collider = gameObject().GetComponent<Platform::BoxCollider2D>();
+    if (!collider) return;
+    const bool disable = isInvalidCollider &&
+                         Conditions::FirstListHolds(invalidColliderStateSetList, StateManager::Instance()->AllStates);
+    collider->SetEnabled(!disable);
+}
+
+void MoveHandler::MoveRoom() {
+    Platform::Log::Info("MoveRoom");
+    Input::InputManager* input = Input::InputManager::Instance();
+    if (input && (input->IsLoadingRoom() || input->IsDestroyingRoom())) return;
+    if (needStateCheck && !Conditions::AnyListHolds(checkStateSetList, StateManager::Instance()->AllStates)) return;
+    const auto next = LoadViewTemplate(gameObject(), nextRoom);
+    ReplaceView(gameObject(), *next, seClip);
+}
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::Move

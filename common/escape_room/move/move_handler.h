@@ -1,0 +1,49 @@
+// A tap-to-move region inside a view (a spot that opens a close-up): with optional state
+// conditions for the move and state rules for its hit area. Room objects and room scripts can
+// move through it too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/audio/audio_clip.h"
+#include "common/escape_room/state/notify_dictionary.h"
+#include "platform/core/component.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/prototype.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::Move {
+
+class MoveHandler : public Platform::Component {
+public:
+    struct StateSet {
+        std::string stateName;
+        int32_t stateNum = 0;
+    };
+
+    bool isCallAnotherScript = false;
+    bool isInvalidTap = false;
+    Platform::AssetRef<Platform::Template> nextRoom;
+    Audio::AudioClipRef seClip;
+    bool needStateCheck = false;
+    std::vector<std::vector<StateSet>> checkStateSetList;
+    bool isInvalidCollider = false;
+    std::vector<std::vector<StateSet>> invalidColliderStateSetList;
+    bool isRejudgeValidCollider = false;
+    std::vector<std::string> rejudgeValidColliderStates;
+    std::vector<EscapeRoom::Tool::NotifyDictionary<std::string, int>::NotifyDisposer> observingActions;
+
+    MoveHandler() = default;
+    MoveHandler(const MoveHandler& other);
+
+    void MoveRoom();
+
+protected:
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    void JudgeValidCollider();
+};
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::Move

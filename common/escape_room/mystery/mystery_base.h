@@ -1,0 +1,114 @@
+// Puzzles of a room: an ordered-choice puzzle (tokens tapped in a given order) and a
+// state-combination puzzle (all answer states at their answer values). Input objects call
+// TryClearMystery after each valid tap; a complete answer hands over to the room script with
+// "OnClearMystery" half a second later, and holds the navigation buttons meanwhile.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/audio/audio_clip.h"
+#include "common/escape_room/tool/state_name_dictionary.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scheduler.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::Mystery::MysteryBase {
+
+class IMysteryBase {
+public:
+    virtual ~IMysteryBase() = default;
+    virtual void TryClearMystery(const std::string& stateName) = 0;
+};
+
+// One sound of a clear sequence and the time from its start to the start of the next one. Each
+// puzzle class has its own record of this shape.
+struct ChoosingClearClipSetting {
+    Audio::AudioClipRef clearClip;
+    float clearClipTime = 0;
+};
+struct CombinationClearClipSetting {
+    Audio::AudioClipRef clearClip;
+    float clearClipTime = 0;
+};
+
+// How long a complete answer waits before "OnClearMystery"; a new attempt cancels the wait.
+inline constexpr double kClearDelaySeconds = 0.5;
+
+namespace detail {
+
+// What both kinds of puzzle share: the clear sound sequence and the pending clear. `Setting` is
+// the class's own ClearClipSetting record.
+template <class Setting>
+class PuzzleComponent : public Platform::Component, public IMysteryBase {
+public:
+    std::vector<Setting> clearClipSettings;
+    // The pending clear; keeps a stopped handle until the next completion replaces it.
+    std::optional<Platform::TimerId> ClearCoroutine;
+
+    // Plays the clear sounds one after another and then sends "OnFinishedClip" to `target`.
+    void ContinuousPlayback(Platform::GameObject& target);
+
+protected:
+    PuzzleComponent() = default;
+    PuzzleComponent(const PuzzleComponent& other)
+        : Platform::Component(other), IMysteryBase(), clearClipSettings(other.clearClipSettings) {}
+
+    Platform::TimerId DelayMethod(double seconds, std::function<void()> action);
+    void StopPendingClear();
+    // A complete answer: navigation held, the clear sent after the delay.
+    void ScheduleClear();
+    void ClearMystery();
+    // A view destroyed while its clear waits must not leave navigation held.
+    void OnDestroyed() override;
+
+private:
+    bool IsClearPending() const;
+};
+
+}  // namespace detail
+
+class ChoosingMysteryBase : public detail::PuzzleComponent<ChoosingClearClipSetting> {
+public:
+    using ClearClipSetting = ChoosingClearClipSetting;
+    enum class AnswerState { Mistake = 0, Correct = 1, Complete = 2 };
+
+    std::vector<std::string> choosingAnswer;
+    std::vector<std::string> userAnswer;
+
+    ChoosingMysteryBase() = default;
+    ChoosingMysteryBase(const ChoosingMysteryBase& other)
+        : PuzzleComponent(other), choosingAnswer(other.choosingAnswer) {}
+
+    void TryClearMystery(const std::string& stateName) override;
+
+protected:
+    void OnStart() override;
+
+private:
+    AnswerState JudgeCorrectAnswer() const;
+};
+
+class CombinationMysteryBase : public detail::PuzzleComponent<CombinationClearClipSetting> {
+public:
+    using ClearClipSetting = CombinationClearClipSetting;
+    enum class AnswerState { Mistake = 0, Complete = 1 };
+
+    Tool::StateNameDictionary mysteryAnswerSet;
+
+    CombinationMysteryBase() = default;
+    CombinationMysteryBase(const CombinationMysteryBase& other)
+        : PuzzleComponent(other), mysteryAnswerSet(other.mysteryAnswerSet) {}
+
+    void TryClearMystery(const std::string& stateName) override;
+
+private:
+    AnswerState JudgeCorrectAnswer() const;
+};
+
+// Adds the puzzle types to the component registry.
+void RegisterMysteryComponents();
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::Mystery::MysteryBase

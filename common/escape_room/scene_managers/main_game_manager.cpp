@@ -1,0 +1,76 @@
+#include "common/escape_room/scene_managers/main_game_manager.h"
+
+#include "common/audio/audio_manager.h"
+#include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/state/state_manager.h"
+#include "common/input/input_manager.h"
+#include "common/tween/tween_setting.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/save/save_store.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers {
+
+namespace {
+std::string RoomKey(const char* name) { return ::Quillon::GameManager::PlayingRoomId + "/" + name; }
+}  // namespace
+
+MainGameManager::MainGameManager(const MainGameManager& other)
+    : SingletonComponent(other),
+      _howToCanvasPrefab(other._howToCanvasPrefab),
+      _bgmAudioClip(other._bgmAudioClip),
+      _doUseBgm(other._doUseBgm),
+      _doCheckBgm(other._doCheckBgm),
+      _checkStateForBgm(other._checkStateForBgm),
+      playingTimer(other.playingTimer) {}
+
+void MainGameManager::OnCreated() { SetSingleton(); }
+
+void MainGameManager::OnStart() { Init(); }
+
+void MainGameManager::Init() {
+    SetMusic();
+    playingTimer = Platform::SaveStore::Current().LoadFloat(RoomKey("PlayingTime"), 0.0f);
+
+    Platform::GameObject* panel = world().FindWithTag("LoadingPanel");
+    if (!panel) return;
+    auto* tween = panel->GetComponentInChildren<Tween::TweenSetting>();
+    Platform::Ref<Platform::GameObject> panelRef(panel);
+    auto done = [this, panelRef] {
+        if (Platform::GameObject* p = panelRef.Get()) world().Destroy(*p);
+        OnLoadingPanelHidden();
+    };
+    if (tween)
+        tween->StartHidingTweens(done, false);
+    else
+        done();
+}
+
+void MainGameManager::SetMusic() {
+    if (!_doUseBgm) return;
+    Audio::AudioManager* audio = Audio::AudioManager::Instance();
+    if (!audio) return;
+    if (_doCheckBgm && State::StateManager::Instance()->AllStates[_checkStateForBgm] == 0)
+        audio->BGMStop();
+    else
+        audio->BGMLoadAndPlay(_bgmAudioClip);
+}
+
+void MainGameManager::OnLoadingPanelHidden() {
+    if (Input::InputManager* input = Input::InputManager::Instance()) input->SetIsLoadingScene(false);
+    if (Platform::SaveStore::Current().LoadBool(RoomKey("doWatchHowto"), false)) return;
+    Platform::GameObject& canvas = world().Instantiate(_howToCanvasPrefab.address);
+    if (canvas.ChildCount() == 0) return;
+    if (auto* tween = canvas.Child(0).GetComponent<Tween::TweenSetting>()) tween->StartShowingTweens(nullptr, false);
+}
+
+void MainGameManager::OnUpdate() { playingTimer += static_cast<float>(world().DeltaTime()); }
+
+void MainGameManager::OnQuit() { SaveTimer(); }
+
+void MainGameManager::SaveTimer() {
+    Platform::Log::Info("Saved playingTimer.");
+    Platform::SaveStore::Current().SaveFloat(RoomKey("PlayingTime"), playingTimer);
+}
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers

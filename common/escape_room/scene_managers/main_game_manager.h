@@ -1,0 +1,47 @@
+// The manager of a room's main scene: sets the scene's music by state, restores and counts the
+// time played in the room, fades out the loading panel that covered the scene change, reopens
+// input and shows the how-to on the first visit.
+#pragma once
+
+#include <string>
+
+#include "common/audio/audio_clip.h"
+#include "common/tool/singleton_component.h"
+#include "platform/core/prototype.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers {
+
+class MainGameManager : public Scripts::Tool::SingletonComponent<MainGameManager> {
+public:
+    static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.SceneManagers.MainGameManager";
+
+    Platform::AssetRef<Platform::Template> _howToCanvasPrefab;
+    Audio::AudioClipRef _bgmAudioClip;
+    bool _doUseBgm = true;
+    bool _doCheckBgm = true;
+    std::string _checkStateForBgm;
+    float playingTimer = 0;
+
+    MainGameManager() = default;
+    MainGameManager(const MainGameManager& other);
+
+    float PlayingTimer() const { return playingTimer; }
+    // Saves the time played under "<roomId>/PlayingTime".
+    void SaveTimer();
+
+protected:
+    void OnCreated() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnQuit() override;
+
+private:
+    void Init();
+    void SetMusic();
+    void OnLoadingPanelHidden();
+};
+
+// Adds the scene managers of this folder to the component registry.
+void RegisterSceneManagerComponents();
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers
