@@ -108,7 +108,4 @@ private:
     AnswerState JudgeCorrectAnswer() const;
 };
 
-// Adds the puzzle types to the component registry.
-void RegisterMysteryComponents();
-
 }  // namespace Quillon::Common::Scripts::EscapeRoom::Mystery::MysteryBase

@@ -92,7 +92,4 @@ protected:
     void OnStart() override;
 };
 
-// Adds ObjectBase and PushableButton to the component registry.
-void RegisterRoomObjectComponents();
-
 }  // namespace Quillon::Common::Scripts::EscapeRoom::RoomObject

@@ -41,7 +41,4 @@ private:
     void OnLoadingPanelHidden();
 };
 
-// Adds the scene managers of this folder to the component registry.
-void RegisterSceneManagerComponents();
-
 }  // namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers
