@@ -33,7 +33,7 @@ void MoveHandler::OnStart() {
         observingActions.push_back(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
     JudgeValidCollider();
     if (!isInvalidTap)
-        Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click, [this] { MoveRoom(); });
+        Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] { MoveRoom(); });
 }
 
 void MoveHandler::OnDestroyed() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/audio/audio_clip.h"
-#include "common/escape_room/tool/state_name_dictionary.h"
+#include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"

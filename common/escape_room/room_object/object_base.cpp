@@ -16,7 +16,7 @@ namespace Quillon::Common::Scripts::EscapeRoom::RoomObject {
 namespace {
 using Extension::PointerEventExtension;
 using Platform::Log;
-using Platform::PointerEventType;
+using Platform::EventTriggerType;
 using State::StateManager;
 
 auto& States() { return StateManager::Instance()->AllStates; }
@@ -62,10 +62,10 @@ void ObjectBase::OnStart() {
     if (!canTouch) return;
     JudgeValidCollider();
     if (changeStateType == ChangeStateType::IsChangeInTouch) {
-        PointerEventExtension::AddEventListener(gameObject(), PointerEventType::PointerDown, [this] { OnPointerDown(); });
-        PointerEventExtension::AddEventListener(gameObject(), PointerEventType::PointerUp, [this] { OnPointerUp(); });
+        PointerEventExtension::AddEventListener(gameObject(), EventTriggerType::PointerDown, [this] { OnPointerDown(); });
+        PointerEventExtension::AddEventListener(gameObject(), EventTriggerType::PointerUp, [this] { OnPointerUp(); });
     } else {
-        PointerEventExtension::AddEventListener(gameObject(), PointerEventType::Click, [this] { OnPushed(); });
+        PointerEventExtension::AddEventListener(gameObject(), EventTriggerType::PointerClick, [this] { OnPushed(); });
     }
 }
 
@@ -199,11 +199,11 @@ void ObjectBase::ChangeState(bool isDown) {
 // ---------------------------------------------------------------- PushableButton
 
 void PushableButton::OnStart() {
-    PointerEventExtension::AddEventListener(gameObject(), PointerEventType::PointerDown, [this] {
+    PointerEventExtension::AddEventListener(gameObject(), EventTriggerType::PointerDown, [this] {
         if (auto* renderer = gameObject().GetComponent<Platform::SpriteRenderer>()) renderer->SetEnabled(true);
         PlayOneShot(pushedAudioClip);
     });
-    PointerEventExtension::AddEventListener(gameObject(), PointerEventType::PointerUp, [this] {
+    PointerEventExtension::AddEventListener(gameObject(), EventTriggerType::PointerUp, [this] {
         if (auto* renderer = gameObject().GetComponent<Platform::SpriteRenderer>()) renderer->SetEnabled(false);
     });
     if (auto* renderer = gameObject().GetComponent<Platform::SpriteRenderer>()) renderer->SetEnabled(false);

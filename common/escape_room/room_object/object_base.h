@@ -10,7 +10,7 @@
 
 #include "common/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
-#include "common/escape_room/tool/state_name_dictionary.h"
+#include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/scene2d/sprite.h"

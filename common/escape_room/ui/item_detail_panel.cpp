@@ -7,13 +7,13 @@
 namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemDetailPanel {
 
 void ItemDetailPanel::OnStart() {
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click,
+    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick,
                                                       [this] { world().SendScriptEvent(gameObject(), "UseItem"); });
 }
 
 void ItemDetailPanelCloseButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click, [this] {
+    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] {
         Platform::GameObject& canvas = gameObject().Root();
         Platform::Ref<Platform::GameObject> canvasRef(&canvas);
         auto* tween = canvas.ChildCount() > 0 ? canvas.Child(0).GetComponent<Tween::TweenSetting>() : nullptr;

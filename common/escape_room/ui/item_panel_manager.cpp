@@ -124,7 +124,7 @@ void ItemButton::OnCreated() { UnSelectItem(); }
 
 void ItemButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click, [this] {
+    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] {
         if (ItemPanelManager* panel = ItemPanelManager::Instance()) panel->TapButton(itemName, true);
     });
 }

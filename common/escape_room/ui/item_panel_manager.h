@@ -9,7 +9,7 @@
 
 #include "common/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
-#include "common/escape_room/tool/item_name_dictionary.h"
+#include "common/escape_room/state/item_name_dictionary.h"
 #include "common/tool/singleton_component.h"
 #include "common/ui/button_base.h"
 #include "platform/core/object_ref.h"

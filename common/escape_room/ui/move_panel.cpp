@@ -36,7 +36,7 @@ void MovePanel::ChangeMoveUI(MoveMode mode) {
 
 void MoveButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::PointerEventType::Click, [this] { OnClick(); });
+    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] { OnClick(); });
 }
 
 void MoveButton::OnClick() {
