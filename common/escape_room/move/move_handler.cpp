@@ -4,7 +4,7 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/state_conditions.h"
 #include "common/input/input_manager.h"
-#include "common/ui/pointer_event_extension.h"
+#include "common/extension/pointer_event_extension.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scene2d/components2d.h"

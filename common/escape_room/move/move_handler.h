@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -24,7 +24,7 @@ public:
     bool isCallAnotherScript = false;
     bool isInvalidTap = false;
     Platform::AssetRef<Platform::Template> nextRoom;
-    Audio::AudioClipRef seClip;
+    std::shared_ptr<const Platform::AudioClip> seClip;
     bool needStateCheck = false;
     std::vector<std::vector<StateSet>> checkStateSetList;
     bool isInvalidCollider = false;

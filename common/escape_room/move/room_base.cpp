@@ -27,7 +27,7 @@ void RoomBase::OnDestroyed() {
 void RoomBase::MoveRoom(ButtonType buttonType) {
     Platform::Log::Info("MoveRoom");
     const Platform::AssetRef<Platform::Template>* prefab = nullptr;
-    const Audio::AudioClipRef* sound = nullptr;
+    const std::shared_ptr<const Platform::AudioClip>* sound = nullptr;
     switch (buttonType) {
         case ButtonType::Left:
             prefab = &leftRoomPrefab;

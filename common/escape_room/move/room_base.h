@@ -4,7 +4,7 @@
 // started.
 #pragma once
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/escape_room/ui/move_panel.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
@@ -18,16 +18,16 @@ public:
     using ButtonType = UI::MainGame::Move::MoveButton::ButtonType;
 
     MoveMode moveMode = MoveMode::LeftAndRight;
-    Audio::AudioClipRef defaultMoveSe;
+    std::shared_ptr<const Platform::AudioClip> defaultMoveSe;
     Platform::AssetRef<Platform::Template> leftRoomPrefab;
-    Audio::AudioClipRef leftMoveSe;
-    Audio::AudioClipRef leftAdditionalSe;
+    std::shared_ptr<const Platform::AudioClip> leftMoveSe;
+    std::shared_ptr<const Platform::AudioClip> leftAdditionalSe;
     Platform::AssetRef<Platform::Template> rightRoomPrefab;
-    Audio::AudioClipRef rightMoveSe;
-    Audio::AudioClipRef rightAdditionalSe;
+    std::shared_ptr<const Platform::AudioClip> rightMoveSe;
+    std::shared_ptr<const Platform::AudioClip> rightAdditionalSe;
     Platform::AssetRef<Platform::Template> backRoomPrefab;
-    Audio::AudioClipRef backMoveSe;
-    Audio::AudioClipRef backAdditionalSe;
+    std::shared_ptr<const Platform::AudioClip> backMoveSe;
+    std::shared_ptr<const Platform::AudioClip> backAdditionalSe;
 
 protected:
     void OnStart() override;

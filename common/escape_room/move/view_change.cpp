@@ -17,7 +17,7 @@ std::shared_ptr<const Platform::Template> LoadViewTemplate(const Platform::GameO
     return content->LoadTemplate(prefab.address);
 }
 
-void ReplaceView(Platform::GameObject& currentViewPart, const Platform::Template& next, const Audio::AudioClipRef& sound) {
+void ReplaceView(Platform::GameObject& currentViewPart, const Platform::Template& next, const std::shared_ptr<const Platform::AudioClip>& sound) {
     Platform::World& world = currentViewPart.world();
     if (Input::InputManager* input = Input::InputManager::Instance()) {
         input->SetIsDestroyingRoom(true);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prototype.h"
 
@@ -16,6 +16,6 @@ namespace Quillon::Common::Scripts::EscapeRoom::Move {
 std::shared_ptr<const Platform::Template> LoadViewTemplate(const Platform::GameObject& owner,
                                                            const Platform::AssetRef<Platform::Template>& prefab);
 
-void ReplaceView(Platform::GameObject& currentViewPart, const Platform::Template& next, const Audio::AudioClipRef& sound);
+void ReplaceView(Platform::GameObject& currentViewPart, const Platform::Template& next, const std::shared_ptr<const Platform::AudioClip>& sound);
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::Move

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -26,11 +26,11 @@ public:
 // One sound of a clear sequence and the time from its start to the start of the next one. Each
 // puzzle class has its own record of this shape.
 struct ChoosingClearClipSetting {
-    Audio::AudioClipRef clearClip;
+    std::shared_ptr<const Platform::AudioClip> clearClip;
     float clearClipTime = 0;
 };
 struct CombinationClearClipSetting {
-    Audio::AudioClipRef clearClip;
+    std::shared_ptr<const Platform::AudioClip> clearClip;
     float clearClipTime = 0;
 };
 

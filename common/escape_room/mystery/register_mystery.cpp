@@ -1,5 +1,7 @@
 #include "common/escape_room/mystery/mystery_base.h"
 #include "common/escape_room/mystery/register_mystery.h"
+#include "common/escape_room/state/table_codecs.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/content/field_codec.h"
 
 namespace Quillon::Platform {

@@ -6,7 +6,7 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/item_panel_manager.h"
 #include "common/escape_room/ui/state_conditions.h"
-#include "common/ui/pointer_event_extension.h"
+#include "common/extension/pointer_event_extension.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scene2d/components2d.h"
@@ -21,7 +21,7 @@ using State::StateManager;
 
 auto& States() { return StateManager::Instance()->AllStates; }
 
-void PlayOneShot(const Audio::AudioClipRef& clip) {
+void PlayOneShot(const std::shared_ptr<const Platform::AudioClip>& clip) {
     if (Audio::AudioManager* audio = Audio::AudioManager::Instance()) audio->SEPlayOneShot(clip);
 }
 }  // namespace

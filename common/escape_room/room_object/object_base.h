@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/core/component.h"
@@ -56,7 +56,7 @@ public:
     bool isConsumeItem = false;
     std::vector<std::string> consumeItems;
     bool needTouchSound = false;
-    Audio::AudioClipRef touchSound;
+    std::shared_ptr<const Platform::AudioClip> touchSound;
     bool isMoveRoom = false;
 
     ObjectBase() = default;
@@ -86,7 +86,7 @@ private:
 
 class PushableButton : public Platform::Component {
 public:
-    Audio::AudioClipRef pushedAudioClip;
+    std::shared_ptr<const Platform::AudioClip> pushedAudioClip;
 
 protected:
     void OnStart() override;

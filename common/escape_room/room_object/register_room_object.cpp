@@ -1,5 +1,7 @@
 #include "common/escape_room/room_object/object_base.h"
 #include "common/escape_room/room_object/register_room_object.h"
+#include "common/escape_room/state/table_codecs.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/content/field_codec.h"
 
 namespace Quillon::Platform {

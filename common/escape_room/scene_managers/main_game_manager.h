@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/tool/singleton_component.h"
 #include "platform/core/prototype.h"
 
@@ -16,7 +16,7 @@ public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.SceneManagers.MainGameManager";
 
     Platform::AssetRef<Platform::Template> _howToCanvasPrefab;
-    Audio::AudioClipRef _bgmAudioClip;
+    std::shared_ptr<const Platform::AudioClip> _bgmAudioClip;
     bool _doUseBgm = true;
     bool _doCheckBgm = true;
     std::string _checkStateForBgm;

@@ -1,7 +1,7 @@
 #include "common/escape_room/ui/item_detail_panel.h"
 
 #include "common/tween/tween_setting.h"
-#include "common/ui/pointer_event_extension.h"
+#include "common/extension/pointer_event_extension.h"
 #include "platform/core/world.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemDetailPanel {
@@ -13,7 +13,7 @@ void ItemDetailPanel::OnStart() {
 
 void ItemDetailPanelCloseButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] {
+    AddClickListener([this] {
         Platform::GameObject& canvas = gameObject().Root();
         Platform::Ref<Platform::GameObject> canvasRef(&canvas);
         auto* tween = canvas.ChildCount() > 0 ? canvas.Child(0).GetComponent<Tween::TweenSetting>() : nullptr;

@@ -5,7 +5,6 @@
 #include "common/audio/audio_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/state_conditions.h"
-#include "common/ui/pointer_event_extension.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scene2d/components2d.h"
@@ -124,7 +123,7 @@ void ItemButton::OnCreated() { UnSelectItem(); }
 
 void ItemButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] {
+    AddClickListener([this] {
         if (ItemPanelManager* panel = ItemPanelManager::Instance()) panel->TapButton(itemName, true);
     });
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/item_name_dictionary.h"
 #include "common/tool/singleton_component.h"
@@ -33,7 +33,7 @@ public:
     };
 
     Platform::AssetRef<Platform::Template> _itemDetailCanvasPrefab;
-    Audio::AudioClipRef _clip;
+    std::shared_ptr<const Platform::AudioClip> _clip;
     std::vector<ItemDef> itemList;
     std::map<std::string, Platform::Ref<Platform::GameObject>> createdItemButtons;
     std::vector<EscapeRoom::Tool::NotifyDictionary<std::string, int>::NotifyDisposer> observingActions;

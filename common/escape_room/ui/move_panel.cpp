@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "common/input/input_manager.h"
-#include "common/ui/pointer_event_extension.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Move {
 
@@ -36,7 +35,7 @@ void MovePanel::ChangeMoveUI(MoveMode mode) {
 
 void MoveButton::OnStart() {
     ButtonBase::OnStart();
-    Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] { OnClick(); });
+    AddClickListener([this] { OnClick(); });
 }
 
 void MoveButton::OnClick() {

@@ -3,6 +3,8 @@
 #include "common/escape_room/ui/item_detail_panel.h"
 #include "common/escape_room/ui/item_panel_manager.h"
 #include "common/escape_room/ui/move_panel.h"
+#include "common/escape_room/state/table_codecs.h"
+#include "common/ui/button_builder.h"
 #include "platform/content/field_codec.h"
 
 namespace Quillon::Platform {
@@ -48,7 +50,7 @@ void RegisterRoomUiComponents() {
         .Field("_rightMoveButton", &MovePanel::_rightMoveButton)
         .Field("_backMoveButton", &MovePanel::_backMoveButton)
         .Register();
-    ButtonFields(Platform::ComponentBuilder<MoveButton>("MoveButton", moveNs + "MoveButton"))
+    Base::ButtonBuilder<MoveButton>("MoveButton", moveNs + "MoveButton")
         .Field("buttonType", &MoveButton::buttonType)
         .Register();
     Platform::ComponentBuilder<ItemPanelManager>("ItemPanelManager", itemNs + "ItemPanelManager")
@@ -57,14 +59,13 @@ void RegisterRoomUiComponents() {
         .Field("itemList", &ItemPanelManager::itemList)
         .Field("detailImages", &ItemPanelManager::detailImages)
         .Register();
-    ButtonFields(Platform::ComponentBuilder<ItemButton>("ItemButton", itemNs + "ItemButton"))
+    Base::ButtonBuilder<ItemButton>("ItemButton", itemNs + "ItemButton")
         .Field("frameObj", &ItemButton::frameObj)
         .Field("itemName", &ItemButton::itemName)
         .Register();
     Platform::ComponentBuilder<ItemDetailPanel::ItemDetailPanel>("ItemDetailPanel", itemNs + "ItemDetailPanel.ItemDetailPanel")
         .Register();
-    ButtonFields(Platform::ComponentBuilder<ItemDetailPanel::ItemDetailPanelCloseButton>(
-                     "ItemDetailPanelCloseButton", itemNs + "ItemDetailPanel.ItemDetailPanelCloseButton"))
+    Base::ButtonBuilder<ItemDetailPanel::ItemDetailPanelCloseButton>("ItemDetailPanelCloseButton", itemNs + "ItemDetailPanel.ItemDetailPanelCloseButton")
         .Register();
 }
 
