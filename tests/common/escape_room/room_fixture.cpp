@@ -1,0 +1,189 @@
+#include "tests/common/escape_room/room_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/escape_room/move/register_move.h"
+#include "common/escape_room/mystery/register_mystery.h"
+#include "common/escape_room/room_object/register_room_object.h"
+#include "common/escape_room/scene_managers/register_scene_managers.h"
+#include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/ui/register_room_ui.h"
+#include "common/ui/register_ui.h"
+#include "platform/host/headless_host.h"
+#include "platform/input/pointer_input.h"
+
+namespace Quillon::Testing {
+
+namespace {
+using namespace Common::Scripts;
+using namespace Common::Scripts::EscapeRoom;
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("ESCAPE_SOURCE_DIR");
+    if (!dir) throw std::runtime_error("ESCAPE_SOURCE_DIR is not set");
+    return dir;
+}
+}  // namespace
+
+void RegisterRoomComponents() {
+    static const bool done = [] {
+        Platform::RegisterScene2dComponents();
+        Platform::RegisterInputComponents();
+        Input::RegisterInputComponents();
+        UI::RegisterUiComponents();
+        Mystery::MysteryBase::RegisterMysteryComponents();
+        RoomObject::RegisterRoomObjectComponents();
+        Move::RegisterMoveComponents();
+        EscapeRoom::UI::RegisterRoomUiComponents();
+        SceneManagers::RegisterSceneManagerComponents();
+        return true;
+    }();
+    (void)done;
+}
+
+void RoomPlay::SetUp() {
+    RegisterRoomComponents();
+    tw.content.AddFolder(SourceDir() / "content" / "app");
+    tw.content.AddFolder(SourceDir() / "tests" / "common" / "escape_room");
+    ::Quillon::GameManager::PlayingRoomId = "test_room";
+    // The how-to has its own test; elsewhere it would cover the view.
+    Platform::SaveStore::Current().Save<bool>("test_room/doWatchHowto", true);
+    events_ = world().ScriptEvents().Subscribe([this](const Platform::ScriptEvent& e) {
+        sent_.push_back({e.target ? e.target->Name() : std::string(), e.name});
+    });
+    EnterMain();
+    log.Clear();
+}
+
+void RoomPlay::TearDown() { events_.Dispose(); }
+
+void RoomPlay::EnterMain(bool settle) {
+    auto loaded = world().LoadScene("test_room/Scenes/Main");
+    Frames(1);
+    ASSERT_TRUE(loaded.IsDone() && loaded.Value()) << "the test room's main scene did not load";
+    Frames(1);
+    if (settle) Seconds(1.0);
+}
+
+Platform::GameObject& RoomPlay::Find(const std::string& path) const {
+    Platform::GameObject* o = Platform::FindObjectByPath(tw.world, path);
+    if (!o) throw std::runtime_error("no object " + path + " in\n" + Platform::DescribeScenes(tw.world));
+    return *o;
+}
+
+Platform::GameObject* RoomPlay::FindRoot(const std::string& name) const { return Platform::FindObjectByPath(tw.world, name); }
+
+void RoomPlay::Press(const std::string& path) {
+    tw.pointer.Press(*tw.pointer.ScreenPointOf(Find(path)));
+    Frames(1);
+}
+
+void RoomPlay::Release(const std::string& path) {
+    tw.pointer.Release(*tw.pointer.ScreenPointOf(Find(path)));
+    Frames(1);
+}
+
+State::StateManager& RoomPlay::Store() const { return *State::StateManager::Instance(); }
+Input::InputManager& RoomPlay::Input() const { return *Input::InputManager::Instance(); }
+Audio::AudioManager& RoomPlay::Audio() const { return *Audio::AudioManager::Instance(); }
+SceneManagers::MainGameManager& RoomPlay::Manager() const { return *SceneManagers::MainGameManager::Instance(); }
+UI::MainGame::Item::ItemPanelManager& RoomPlay::Panel() const { return *UI::MainGame::Item::ItemPanelManager::Instance(); }
+
+std::string RoomPlay::CurrentView() const {
+    std::string name;
+    for (auto* room : tw.world.FindComponents<Room::RoomBase>())
+        if (!room->gameObject().IsDestroyRequested()) {
+            if (!name.empty()) return "two views: " + name + " and " + room->gameObject().Name();
+            name = room->gameObject().Name();
+        }
+    return name;
+}
+
+void RoomPlay::MoveTo(const char* button, const std::string& expectedView, const std::string& region) {
+    if (button)
+        TapUi(std::string("MainCanvas/MovePanel/") + button + "Button");
+    else
+        Tap(region);
+    Frames(1);
+    ASSERT_EQ(CurrentView(), expectedView);
+}
+
+bool RoomPlay::ButtonShown(const std::string& direction) const {
+    return Find("MainCanvas/MovePanel/" + direction + "Button").ActiveSelf();
+}
+
+void RoomPlay::AddView(const std::string& name, const std::string& json) {
+    tw.WriteContent("test_room/Views/" + name + ".json", json);
+}
+
+void RoomPlay::ShowView(const std::string& name) {
+    const std::string current = CurrentView();
+    world().Instantiate("test_room/Views/" + name);
+    if (!current.empty()) world().Destroy(Find(current));
+    Frames(1);
+    ASSERT_EQ(CurrentView(), name);
+}
+
+std::string RoomPlay::SpriteOf(const std::string& path) const {
+    auto* renderer = Find(path).GetComponent<Platform::SpriteRenderer>();
+    return renderer && renderer->sprite ? renderer->sprite->address : std::string();
+}
+
+bool RoomPlay::ColliderEnabled(const std::string& path) const {
+    return Find(path).GetComponent<Platform::BoxCollider2D>()->Enabled();
+}
+
+void RoomPlay::TapItem(const std::string& itemName) {
+    auto& buttons = Panel().createdItemButtons;
+    ASSERT_TRUE(buttons.contains(itemName)) << itemName << " is not in the bar";
+    tw.Tap(*buttons.at(itemName).Get());
+}
+
+std::vector<std::string> RoomPlay::BarOrder() const {
+    std::vector<std::string> names;
+    const Platform::GameObject& bar = Panel().gameObject();
+    for (size_t i = 0; i < bar.ChildCount(); ++i)
+        if (!bar.Child(i).IsDestroyRequested()) names.push_back(bar.Child(i).Name());
+    return names;
+}
+
+bool RoomPlay::FrameShown(const std::string& itemName) const {
+    auto* button = Panel().createdItemButtons.at(itemName)->GetComponent<UI::MainGame::Item::ItemButton>();
+    return button->frameObj->ActiveSelf();
+}
+
+std::string RoomPlay::DetailSprite() const {
+    Platform::GameObject* image = tw.world.FindWithTag("ItemDetailImage");
+    if (!image) return {};
+    auto* picture = image->GetComponent<Platform::Image>();
+    return picture && picture->sprite ? picture->sprite->address : std::string();
+}
+
+void RoomPlay::CloseDetailView() {
+    if (!tw.world.FindWithTag("ItemDetailImage")) return;
+    Seconds(0.5);  // let the showing tweens finish
+    TapUi("ItemDetailCanvas/Body/CloseButton");
+    Seconds(0.5);
+    ASSERT_EQ(tw.world.FindWithTag("ItemDetailImage"), nullptr);
+}
+
+std::vector<std::string> RoomPlay::EventsNamed(const std::string& eventName) const {
+    std::vector<std::string> targets;
+    for (const SentEvent& e : sent_)
+        if (e.name == eventName) targets.push_back(e.target);
+    return targets;
+}
+
+void RoomPlay::ExpectInOrder(const std::vector<std::string>& lines) const {
+    const std::vector<std::string> texts = log.Texts();
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        while (at < texts.size() && texts[at] != line) ++at;
+        ASSERT_LT(at, texts.size()) << "\"" << line << "\" missing or out of order";
+        ++at;
+    }
+}
+
+}  // namespace Quillon::Testing
