@@ -1,5 +1,6 @@
 #include "tests/common/escape_room/room_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -174,6 +175,17 @@ std::vector<std::string> RoomPlay::EventsNamed(const std::string& eventName) con
     for (const SentEvent& e : sent_)
         if (e.name == eventName) targets.push_back(e.target);
     return targets;
+}
+
+std::vector<std::string> RoomPlay::SoundingEffects() const {
+    std::vector<std::string> addresses;
+    for (const auto& clip : Audio().SESource->Player().SoundingClips()) addresses.push_back(clip->address);
+    return addresses;
+}
+
+bool RoomPlay::IsSounding(const std::string& address) const {
+    const auto sounding = SoundingEffects();
+    return std::find(sounding.begin(), sounding.end(), address) != sounding.end();
 }
 
 void RoomPlay::ExpectInOrder(const std::vector<std::string>& lines) const {

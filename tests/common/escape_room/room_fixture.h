@@ -79,8 +79,9 @@ protected:
 
     // Names of the objects that received scripted events of this name, in order.
     std::vector<std::string> EventsNamed(const std::string& eventName) const;
-    // Addresses of the effect clips started, in order.
-    std::vector<std::string> SoundsPlayed() const;
+    // Addresses of the effect clips sounding now.
+    std::vector<std::string> SoundingEffects() const;
+    bool IsSounding(const std::string& address) const;
     // The log holds these lines in this order (others may come between).
     void ExpectInOrder(const std::vector<std::string>& lines) const;
 

@@ -321,7 +321,12 @@ TEST_F(RoomPlay, ClearSoundsPlayInSequenceThenFinish) {
     auto& puzzle = *Find("Wall1/DialPuzzle").GetComponent<Mystery::MysteryBase::CombinationMysteryBase>();
     auto& target = Find("Wall1/Drawer");
     puzzle.ContinuousPlayback(target);
-    Seconds(1.4);
+    Frames(1);
+    EXPECT_TRUE(IsSounding("test_room/Audio/Clear1"));
+    Seconds(1.1);
+    EXPECT_TRUE(IsSounding("test_room/Audio/Clear2"));
+    EXPECT_FALSE(IsSounding("test_room/Audio/Clear1"));
+    Seconds(0.2);
     EXPECT_TRUE(EventsNamed("OnFinishedClip").empty());
     Seconds(0.2);
     EXPECT_EQ(EventsNamed("OnFinishedClip"), (std::vector<std::string>{"Drawer"}));
@@ -351,13 +356,15 @@ TEST_F(RoomPlay, ButtonsShownFollowTheViewsMoveMode) {
     log.Clear();
     MoveTo("Back", "Wall1");
     ExpectInOrder({"MoveRoom", "Move to Wall1"});
-    EXPECT_EQ(SoundsPlayed().back(), "test_room/Audio/Move");  // no backMoveSe: the default
+    EXPECT_TRUE(IsSounding("test_room/Audio/Move"));  // no backMoveSe: the default
 }
 
 TEST_F(RoomPlay, DirectionSoundIsPreferredToTheDefault) {
     MoveTo("Left", "Wall2");
+    Seconds(0.5);
     MoveTo("Left", "Wall1");
-    EXPECT_EQ(SoundsPlayed().back(), "test_room/Audio/Tap");
+    EXPECT_TRUE(IsSounding("test_room/Audio/Item"));
+    EXPECT_FALSE(IsSounding("test_room/Audio/Move"));
 }
 
 TEST_F(RoomPlay, EachNavigationButtonHasOneSubscriberAfterMoves) {
