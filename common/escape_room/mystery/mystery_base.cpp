@@ -3,7 +3,6 @@
 #include "common/audio/audio_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
-#include "common/tool/constants.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -48,7 +47,7 @@ void PuzzleComponent<Setting>::ScheduleClear() {
 
 template <class Setting>
 void PuzzleComponent<Setting>::ClearMystery() {
-    world().SendScriptEvent(gameObject(), Constants::ON_CLEAR_MYSTERY);
+    world().SendScriptEvent(gameObject(), kOnClearMystery);
 }
 
 template <class Setting>
@@ -68,7 +67,7 @@ void PuzzleComponent<Setting>::ContinuousPlayback(Platform::GameObject& target) 
         t += setting.clearClipTime;
     }
     DelayMethod(t, [this, ref = Platform::Ref<Platform::GameObject>(&target)] {
-        if (Platform::GameObject* o = ref.Get()) world().SendScriptEvent(*o, Constants::ON_FINISHED_CLIP);
+        if (Platform::GameObject* o = ref.Get()) world().SendScriptEvent(*o, kOnFinishedClip);
     });
 }
 
@@ -91,7 +90,7 @@ void ChoosingMysteryBase::TryClearMystery(const std::string& stateName) {
     StopPendingClear();
     if (!userAnswer.empty() && userAnswer.size() >= choosingAnswer.size()) userAnswer.erase(userAnswer.begin());
     userAnswer.push_back(stateName);
-    world().SendScriptEvent(gameObject(), Constants::ON_CHANGE_USER_ANSWER);
+    world().SendScriptEvent(gameObject(), kOnChangeUserAnswer);
     switch (JudgeCorrectAnswer()) {
         case AnswerState::Mistake:
             Log::Info("Mistake");

@@ -11,10 +11,6 @@
 
 namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers {
 
-namespace {
-std::string RoomKey(const char* name) { return ::Quillon::GameManager::PlayingRoomId + "/" + name; }
-}  // namespace
-
 MainGameManager::MainGameManager(const MainGameManager& other)
     : SingletonComponent(other),
       _howToCanvasPrefab(other._howToCanvasPrefab),
@@ -30,7 +26,7 @@ void MainGameManager::OnStart() { Init(); }
 
 void MainGameManager::Init() {
     SetMusic();
-    playingTimer = Platform::SaveStore::Current().Load<float>(RoomKey("PlayingTime"), 0.0f);
+    playingTimer = Platform::SaveStore::Current().Load<float>(::Quillon::GameManager::RoomKey("PlayingTime"), 0.0f);
 
     Platform::GameObject* panel = world().FindWithTag("LoadingPanel");
     if (!panel) return;
@@ -58,7 +54,7 @@ void MainGameManager::SetMusic() {
 
 void MainGameManager::OnLoadingPanelHidden() {
     if (Input::InputManager* input = Input::InputManager::Instance()) input->SetIsLoadingScene(false);
-    if (Platform::SaveStore::Current().Load<bool>(RoomKey("doWatchHowto"), false)) return;
+    if (Platform::SaveStore::Current().Load<bool>(State::SaveKey(State::GameStateName::doWatchHowto), false)) return;
     Platform::GameObject& canvas = world().Instantiate(_howToCanvasPrefab.address);
     if (canvas.ChildCount() == 0) return;
     if (auto* tween = canvas.Child(0).GetComponent<Tween::TweenSetting>()) tween->StartShowingTweens(nullptr, false);
@@ -70,7 +66,7 @@ void MainGameManager::OnQuit() { SaveTimer(); }
 
 void MainGameManager::SaveTimer() {
     Platform::Log::Info("Saved playingTimer.");
-    Platform::SaveStore::Current().Save<float>(RoomKey("PlayingTime"), playingTimer);
+    Platform::SaveStore::Current().Save<float>(::Quillon::GameManager::RoomKey("PlayingTime"), playingTimer);
 }
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers
