@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::Move {

@@ -11,7 +11,7 @@ namespace Quillon::Common::Scripts::EscapeRoom::Mystery::MysteryBase {
 namespace {
 
 using Input::InputManager;
-using Platform::Log;
+namespace Log = Platform::Log;
 
 void SetCanMoveRoom(bool value) {
     if (InputManager* input = InputManager::Instance()) input->SetCanMoveRoom(value);

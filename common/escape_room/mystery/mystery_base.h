@@ -101,7 +101,7 @@ public:
     using ClearClipSetting = CombinationClearClipSetting;
     enum class AnswerState { Mistake = 0, Complete = 1 };
 
-    Tool::StateNameDictionary mysteryAnswerSet;
+    Scripts::Tool::StateNameDictionary mysteryAnswerSet;
 
     CombinationMysteryBase() = default;
     CombinationMysteryBase(const CombinationMysteryBase& other)

@@ -15,7 +15,7 @@ namespace Quillon::Common::Scripts::EscapeRoom::RoomObject {
 
 namespace {
 using Extension::PointerEventExtension;
-using Platform::Log;
+namespace Log = Platform::Log;
 using Platform::EventTriggerType;
 using State::StateManager;
 

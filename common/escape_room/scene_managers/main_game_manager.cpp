@@ -57,7 +57,7 @@ void MainGameManager::OnLoadingPanelHidden() {
     if (Platform::SaveStore::Current().Load<bool>(State::SaveKey(State::GameStateName::doWatchHowto), false)) return;
     Platform::GameObject& canvas = world().Instantiate(_howToCanvasPrefab.address);
     if (canvas.ChildCount() == 0) return;
-    if (auto* tween = canvas.Child(0).GetComponent<Tween::TweenSetting>()) tween->StartShowingTweens(nullptr, false);
+    if (auto* tween = canvas.Child(0).GetComponent<Tween::TweenSetting>()) tween->StartShowingTweens(Tween::TweenSetting::Action{}, false);
 }
 
 void MainGameManager::OnUpdate() { playingTimer += static_cast<float>(world().DeltaTime()); }

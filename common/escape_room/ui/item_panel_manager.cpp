@@ -12,7 +12,7 @@
 namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item {
 
 namespace {
-using Platform::Log;
+namespace Log = Platform::Log;
 using State::StateManager;
 
 constexpr const char* kItemDetailImageTag = "ItemDetailImage";

@@ -18,8 +18,8 @@
 namespace Quillon::Testing {
 
 namespace {
-using namespace Common::Scripts;
-using namespace Common::Scripts::EscapeRoom;
+namespace Scripts = Common::Scripts;
+namespace ER = Common::Scripts::EscapeRoom;
 
 std::filesystem::path SourceDir() {
     const char* dir = std::getenv("ESCAPE_SOURCE_DIR");
@@ -32,13 +32,13 @@ void RegisterRoomComponents() {
     static const bool done = [] {
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
-        Input::RegisterInputComponents();
-        UI::RegisterUiComponents();
-        Mystery::MysteryBase::RegisterMysteryComponents();
-        RoomObject::RegisterRoomObjectComponents();
-        Move::RegisterMoveComponents();
-        EscapeRoom::UI::RegisterRoomUiComponents();
-        SceneManagers::RegisterSceneManagerComponents();
+        Scripts::Input::RegisterInputComponents();
+        Scripts::UI::RegisterUiComponents();
+        ER::Mystery::MysteryBase::RegisterMysteryComponents();
+        ER::RoomObject::RegisterRoomObjectComponents();
+        ER::Move::RegisterMoveComponents();
+        ER::UI::RegisterRoomUiComponents();
+        ER::SceneManagers::RegisterSceneManagerComponents();
         return true;
     }();
     (void)done;
@@ -86,15 +86,15 @@ void RoomPlay::Release(const std::string& path) {
     Frames(1);
 }
 
-State::StateManager& RoomPlay::Store() const { return *State::StateManager::Instance(); }
-Input::InputManager& RoomPlay::Input() const { return *Input::InputManager::Instance(); }
-Audio::AudioManager& RoomPlay::Audio() const { return *Audio::AudioManager::Instance(); }
-SceneManagers::MainGameManager& RoomPlay::Manager() const { return *SceneManagers::MainGameManager::Instance(); }
-UI::MainGame::Item::ItemPanelManager& RoomPlay::Panel() const { return *UI::MainGame::Item::ItemPanelManager::Instance(); }
+ER::State::StateManager& RoomPlay::Store() const { return *ER::State::StateManager::Instance(); }
+Scripts::Input::InputManager& RoomPlay::Input() const { return *Scripts::Input::InputManager::Instance(); }
+Scripts::Audio::AudioManager& RoomPlay::Audio() const { return *Scripts::Audio::AudioManager::Instance(); }
+ER::SceneManagers::MainGameManager& RoomPlay::Manager() const { return *ER::SceneManagers::MainGameManager::Instance(); }
+ER::UI::MainGame::Item::ItemPanelManager& RoomPlay::Panel() const { return *ER::UI::MainGame::Item::ItemPanelManager::Instance(); }
 
 std::string RoomPlay::CurrentView() const {
     std::string name;
-    for (auto* room : tw.world.FindComponents<Room::RoomBase>())
+    for (auto* room : tw.world.FindComponents<ER::Room::RoomBase>())
         if (!room->gameObject().IsDestroyRequested()) {
             if (!name.empty()) return "two views: " + name + " and " + room->gameObject().Name();
             name = room->gameObject().Name();
@@ -151,7 +151,7 @@ std::vector<std::string> RoomPlay::BarOrder() const {
 }
 
 bool RoomPlay::FrameShown(const std::string& itemName) const {
-    auto* button = Panel().createdItemButtons.at(itemName)->GetComponent<UI::MainGame::Item::ItemButton>();
+    auto* button = Panel().createdItemButtons.at(itemName)->GetComponent<ER::UI::MainGame::Item::ItemButton>();
     return button->frameObj->ActiveSelf();
 }
 
