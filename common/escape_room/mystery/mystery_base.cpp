@@ -1,6 +1,7 @@
 #include "common/escape_room/mystery/mystery_base.h"
 
 #include "common/audio/audio_manager.h"
+#include "common/constants/constants.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "platform/core/log.h"
@@ -47,7 +48,7 @@ void PuzzleComponent<Setting>::ScheduleClear() {
 
 template <class Setting>
 void PuzzleComponent<Setting>::ClearMystery() {
-    world().SendScriptEvent(gameObject(), kOnClearMystery);
+    world().SendScriptEvent(gameObject(), Constants::ON_CLEAR_MYSTERY);
 }
 
 template <class Setting>
@@ -67,7 +68,7 @@ void PuzzleComponent<Setting>::ContinuousPlayback(Platform::GameObject& target) 
         t += setting.clearClipTime;
     }
     DelayMethod(t, [this, ref = Platform::Ref<Platform::GameObject>(&target)] {
-        if (Platform::GameObject* o = ref.Get()) world().SendScriptEvent(*o, kOnFinishedClip);
+        if (Platform::GameObject* o = ref.Get()) world().SendScriptEvent(*o, Constants::ON_FINISHED_CLIP);
     });
 }
 
@@ -90,7 +91,7 @@ void ChoosingMysteryBase::TryClearMystery(const std::string& stateName) {
     StopPendingClear();
     if (!userAnswer.empty() && userAnswer.size() >= choosingAnswer.size()) userAnswer.erase(userAnswer.begin());
     userAnswer.push_back(stateName);
-    world().SendScriptEvent(gameObject(), kOnChangeUserAnswer);
+    world().SendScriptEvent(gameObject(), Constants::ON_CHANGE_USER_ANSWER);
     switch (JudgeCorrectAnswer()) {
         case AnswerState::Mistake:
             Log::Info("Mistake");

@@ -34,11 +34,6 @@ struct CombinationClearClipSetting {
     float clearClipTime = 0;
 };
 
-// The scripted custom events a puzzle sends, without arguments.
-inline constexpr const char* kOnChangeUserAnswer = "OnChangeUserAnswer";  // every ordered-choice input
-inline constexpr const char* kOnClearMystery = "OnClearMystery";          // a complete answer, after the delay
-inline constexpr const char* kOnFinishedClip = "OnFinishedClip";          // the clear sounds have run their course
-
 // How long a complete answer waits before "OnClearMystery"; a new attempt cancels the wait.
 inline constexpr double kClearDelaySeconds = 0.5;
 
