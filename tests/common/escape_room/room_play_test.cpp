@@ -494,6 +494,7 @@ TEST_F(RoomPlay, ItemsPresentAtStartOpenNoDetailView) {
 
 TEST_F(RoomPlay, DetailImageTapIsHandedToTheRoomScript) {
     SetState("IsGetKey", 1);
+    Seconds(0.5);  // the canvas's showing tweens hold input while they run
     TapUi("ItemDetailCanvas/Body/DetailImage");
     EXPECT_EQ(EventsNamed("UseItem"), (std::vector<std::string>{"DetailImage"}));
 }
