@@ -10,9 +10,12 @@
 #include "common/escape_room/room_object/register_room_object.h"
 #include "common/escape_room/scene_managers/register_scene_managers.h"
 #include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/state/register_state.h"
+#include "common/tween/tween_setting.h"
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/ui/register_ui.h"
 #include "platform/host/headless_host.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/pointer_input.h"
 
 namespace Quillon::Testing {
@@ -32,7 +35,11 @@ void RegisterRoomComponents() {
     static const bool done = [] {
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
+        Platform::RegisterAudioComponents();
         Scripts::Input::RegisterInputComponents();
+        Scripts::Audio::RegisterAudioServiceComponents();
+        Scripts::Tween::RegisterTweenComponents();
+        ER::State::RegisterStateComponents();
         Scripts::UI::RegisterUiComponents();
         ER::Mystery::MysteryBase::RegisterMysteryComponents();
         ER::RoomObject::RegisterRoomObjectComponents();

@@ -248,6 +248,7 @@ TEST_F(RoomPlay, OrderedChoiceJudgesTheMostRecentInputs) {
         }
         EXPECT_EQ(results, c.results);
         EXPECT_EQ(puzzle->userAnswer, c.lastUserAnswer);
+        Seconds(0.6);  // a complete answer holds the navigation buttons meanwhile
     }
 }
 
@@ -257,7 +258,9 @@ TEST_F(RoomPlay, OrderedChoiceSendsItsEventsThroughTheTaps) {
     EXPECT_EQ(EventsNamed("OnChangeUserAnswer").size(), 3u);
     EXPECT_TRUE(EventsNamed("OnClearMystery").empty());
     EXPECT_FALSE(Input().CanMoveRoom());
-    Seconds(0.5);
+    Seconds(0.4);
+    EXPECT_TRUE(EventsNamed("OnClearMystery").empty());
+    Seconds(0.15);
     EXPECT_EQ(EventsNamed("OnClearMystery"), (std::vector<std::string>{"Order"}));
     EXPECT_TRUE(Input().CanMoveRoom());
 }
@@ -271,7 +274,7 @@ TEST_F(RoomPlay, PendingClearHoldsNavigationButtonsButNotObjects) {
     // Objects still take taps meanwhile.
     Tap("Wall2/Hold");
     EXPECT_EQ(State("LightOn"), 1);
-    Seconds(0.5);
+    Seconds(0.6);
     MoveTo("Left", "Wall1");
 }
 
@@ -373,16 +376,17 @@ TEST_F(RoomPlay, EachNavigationButtonHasOneSubscriberAfterMoves) {
         EXPECT_EQ(Find(std::string("MainCanvas/MovePanel/") + b).GetComponent<MoveButton>()->OnPushMoveButton().SubscriberCount(), 1u) << b;
 }
 
-TEST_F(RoomPlay, InputIsClosedUntilTheNewViewHasStarted) {
-    TapUi("MainCanvas/MovePanel/LeftButton");
-    // The old view is gone at the end of the move's frame; the new one starts in the next.
-    EXPECT_FALSE(Input().IsDestroyingRoom());
+TEST_F(RoomPlay, InputIsClosedUntilTheOldViewIsGoneAndTheNewOneHasStarted) {
+    SetState("DrawerState", 2);
+    Find("Wall1/CloseUpSpot").GetComponent<Move::MoveHandler>()->MoveRoom();
+    EXPECT_TRUE(Input().IsDestroyingRoom());
     EXPECT_TRUE(Input().IsLoadingRoom());
     EXPECT_FALSE(Input().CanInput());
     Frames(1);
     EXPECT_FALSE(Input().IsLoadingRoom());
     EXPECT_FALSE(Input().IsDestroyingRoom());
     EXPECT_TRUE(Input().CanInput());
+    EXPECT_EQ(CurrentView(), "CloseUp");
 }
 
 TEST_F(RoomPlay, RegionMovesOnlyWhenSomeConditionListHolds) {
