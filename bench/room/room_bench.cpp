@@ -18,7 +18,9 @@
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "platform/core/log.h"
+#include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
+#include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
 #include "platform/save/save_store.h"
 #include "platform/scene2d/components2d.h"
@@ -100,6 +102,7 @@ public:
         Write(dir_ / "bench" / "Scenes" / "Main.json", Scene());
         save_ = Platform::SaveStore::OpenInFolder(dir_ / "data");
         save_->MakeCurrent();
+        device_.MakeCurrent();
         GameManager::PlayingRoomId = "bench";
         if (!host_.LoadScene("bench/Scenes/Main")) throw std::runtime_error("the bench scene did not load");
         host_.Frames(2);
@@ -117,24 +120,42 @@ private:
     }
     fs::path dir_ = MakeDir();
     Platform::HeadlessHost host_;
+    Platform::HeadlessDevice device_{dir_ / "data"};
     std::unique_ptr<Platform::SaveStore> save_;
 };
 
-// One tap (a press frame and a release frame) on an object that writes its own state and three
-// extra states, each watched by every object of the view.
+// One tap on an object that writes its own state and three extra states, each watched by every
+// object of the view: the click as the pointer input delivers it to the object.
 void BM_TapObject(benchmark::State& state) {
     BenchRoom room;
     Platform::HeadlessHost& host = room.host();
+    auto* trigger = Platform::FindObjectByPath(host.world(), "ViewA/Object0")->GetComponent<Platform::PointerEventTrigger>();
+    const Platform::PointerEventData click{};
+    Platform::LogCapture quiet;  // the tap's own log lines
+    for (auto _ : state) {
+        trigger->Invoke(Platform::EventTriggerType::PointerClick, click);
+        quiet.Clear();
+    }
+    if (Common::Scripts::EscapeRoom::State::StateManager::Instance()->AllStates["S0"] != static_cast<int>(state.iterations()))
+        state.SkipWithError("taps were lost");
+}
+BENCHMARK(BM_TapObject)->Unit(benchmark::kMicrosecond);
+
+// The same tap end to end: a press frame and a release frame through the pointer input, which
+// adds the hit-testing of both contacts against the view's 50 hit areas.
+void BM_TapObjectThroughPointer(benchmark::State& state) {
+    BenchRoom room;
+    Platform::HeadlessHost& host = room.host();
     const Platform::Vector2 point = host.ScreenPointOf("ViewA/Object0");
-    Platform::LogCapture quiet;  // the tap's own log lines, kept off the console
+    Platform::LogCapture quiet;
     for (auto _ : state) {
         host.Tap(point);
         quiet.Clear();
     }
-    const int taps = Common::Scripts::EscapeRoom::State::StateManager::Instance()->AllStates["S0"];
-    if (taps != static_cast<int>(state.iterations())) state.SkipWithError("taps were lost");
+    if (Common::Scripts::EscapeRoom::State::StateManager::Instance()->AllStates["S0"] != static_cast<int>(state.iterations()))
+        state.SkipWithError("taps were lost");
 }
-BENCHMARK(BM_TapObject)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapObjectThroughPointer)->Unit(benchmark::kMicrosecond);
 
 // A move: the next view of 50 objects created, the current one destroyed at the end of the
 // frame, and the new view started in the frame after.

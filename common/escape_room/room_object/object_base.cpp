@@ -75,6 +75,9 @@ void ObjectBase::OnDestroyed() {
 }
 
 void ObjectBase::Init() {
+    // Found once: every watched write re-judges, and a view holds many watchers.
+    renderer_ = gameObject().GetComponent<Platform::SpriteRenderer>();
+    collider_ = gameObject().GetComponent<Platform::BoxCollider2D>();
     LoadSprite();
     auto& states = States();
     for (const std::string& name : observableStates)
@@ -84,7 +87,7 @@ void ObjectBase::Init() {
 }
 
 void ObjectBase::LoadSprite() {
-    auto* renderer = gameObject().GetComponent<Platform::SpriteRenderer>();
+    Platform::SpriteRenderer* renderer = renderer_.Get();
     const auto& states = States();
     for (const SpriteDef& def : setSpriteInfo) {
         if (!Conditions::AllHold(def.stateSets, states)) continue;
@@ -94,7 +97,7 @@ void ObjectBase::LoadSprite() {
 }
 
 void ObjectBase::JudgeValidCollider() {
-    auto* collider = gameObject().GetComponent<Platform::BoxCollider2D>();
+    Platform::BoxCollider2D* collider = collider_.Get();
     if (!collider) return;
     const bool disable = isInvalidCollider && Conditions::FirstListHolds(invalidColliderStateSetList, States());
     collider->SetEnabled(!disable);

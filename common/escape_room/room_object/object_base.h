@@ -13,6 +13,7 @@
 #include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
+#include "platform/scene2d/components2d.h"
 #include "platform/scene2d/sprite.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::RoomObject {
@@ -82,6 +83,9 @@ private:
     void LoadSprite();
     void JudgeValidCollider();
     void TryMystery();
+
+    Platform::Ref<Platform::SpriteRenderer> renderer_;
+    Platform::Ref<Platform::BoxCollider2D> collider_;
 };
 
 class PushableButton : public Platform::Component {
