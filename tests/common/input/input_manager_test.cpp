@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/input/input_manager.h"
-#include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
@@ -32,7 +31,6 @@ protected:
         RegisterInputComponents();
         RegisterScene2dComponents();
         Quillon::Common::Scripts::Input::RegisterInputComponents();
-        device.MakeCurrent();
         t.WriteContent("Scenes/Gate.json", kGateScene);
         t.world.LoadScene("Scenes/Gate");
         t.Frames(1);
@@ -41,7 +39,6 @@ protected:
     }
 
     TestWorld t;
-    HeadlessDevice device{t.dataDir.Path()};
     InputManager* gate = nullptr;
     GameObject* dispatcher = nullptr;
 };
@@ -96,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputGateTest, CreationMakesAPersistentSingletonAndSwitchesMultiTouchOff) {
     ASSERT_NE(gate, nullptr);
-    EXPECT_FALSE(device.MultiTouchEnabled());
+    EXPECT_FALSE(t.device.MultiTouchEnabled());
     EXPECT_TRUE(gate->LockObjectIDs().empty());
     EXPECT_EQ(gate->gameObject().OwningScene(), &t.world.PersistentScene());
     EXPECT_TRUE(gate->CanMoveRoom());

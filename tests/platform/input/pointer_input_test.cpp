@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
@@ -27,7 +26,6 @@ using Strings = std::vector<std::string>;
 class PointerTest : public ::testing::Test {
 public:
     PointerTest() {
-        device.MakeCurrent();
         dispatcher = &t.world.CreateObject("EventSystem");
         dispatcher->AddComponent<PointerEventDispatcher>();
         canvas = &t.world.CreateObject("Canvas");
@@ -76,7 +74,6 @@ public:
     Strings Take() { return std::exchange(events, {}); }
 
     TestWorld t;
-    HeadlessDevice device{t.dataDir.Path()};
     GameObject* dispatcher;
     GameObject* canvas;
     Strings events;
@@ -252,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PointerTest, UiHitsFollowTheCanvasScaledToTheDeviceScreen) {
-    device.SetScreenSize(540, 960);  // half the reference resolution: a canvas unit is half a pixel
+    t.device.SetScreenSize(540, 960);  // half the reference resolution: a canvas unit is half a pixel
     GameObject& button = Ui("Button", {0, 0}, {200, 100});
     EXPECT_EQ(*t.pointer.ScreenPointOf(button), (Vector2{270, 480}));
     EXPECT_EQ(t.pointer.Raycast({225, 460}), &button);
@@ -330,7 +327,7 @@ TEST_F(PointerTest, WithMultiTouchOffASecondFingerDuringATapIsIgnored) {
     GameObject& b = Ui("B", {0, 400}, {200, 100});
     Listen(a);
     Listen(b);
-    device.SetMultiTouchEnabled(false);
+    t.device.SetMultiTouchEnabled(false);
     Press(Centre(a), 0);
     Press(Centre(b), 1);
     Release(Centre(b), 1);
@@ -343,7 +340,7 @@ TEST_F(PointerTest, WithMultiTouchOffASecondFingerDuringATapIsIgnored) {
     Release(Centre(b), 1);
     EXPECT_EQ(Take(), (Strings{"A:down", "A:up", "A:click"}));
 
-    device.SetMultiTouchEnabled(true);
+    t.device.SetMultiTouchEnabled(true);
     Press(Centre(a), 0);
     Press(Centre(b), 1);
     Release(Centre(b), 1);
