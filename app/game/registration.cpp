@@ -2,7 +2,12 @@
 
 #include "common/audio/audio_manager.h"
 #include "common/audio/settings/sound_setting.h"
+#include "common/escape_room/move/register_move.h"
+#include "common/escape_room/mystery/register_mystery.h"
+#include "common/escape_room/room_object/register_room_object.h"
+#include "common/escape_room/scene_managers/register_scene_managers.h"
 #include "common/escape_room/state/register_state.h"
+#include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/scripting/common_script_api.h"
 #include "common/ui/register_ui.h"
@@ -27,6 +32,11 @@ void RegisterGameTypes() {
     Common::Scripts::Audio::RegisterAudioServiceComponents();
     Common::Scripts::Audio::RegisterSoundSettingComponents();
     Common::Scripts::EscapeRoom::State::RegisterStateComponents();
+    Common::Scripts::EscapeRoom::SceneManagers::RegisterSceneManagerComponents();
+    Common::Scripts::EscapeRoom::RoomObject::RegisterRoomObjectComponents();
+    Common::Scripts::EscapeRoom::Mystery::MysteryBase::RegisterMysteryComponents();
+    Common::Scripts::EscapeRoom::Move::RegisterMoveComponents();
+    Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
 }
 
