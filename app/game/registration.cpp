@@ -9,6 +9,7 @@
 #include "common/escape_room/state/register_state.h"
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
+#include "common/tween/tween_setting.h"
 #include "common/scripting/common_script_api.h"
 #include "common/ui/register_ui.h"
 #include "platform/audio/audio_source.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     Platform::RegisterScriptingComponents();
     Platform::RegisterPlatformScriptApi();
     Common::Scripts::Input::RegisterInputComponents();
+    Common::Scripts::Tween::RegisterTweenComponents();
     Common::Scripts::UI::RegisterUiComponents();
     Common::Scripts::Audio::RegisterAudioServiceComponents();
     Common::Scripts::Audio::RegisterSoundSettingComponents();
