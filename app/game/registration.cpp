@@ -1,6 +1,7 @@
 #include "app/game/registration.h"
 
 #include "common/audio/audio_manager.h"
+#include "common/constants/test_manager.h"
 #include "common/audio/settings/sound_setting.h"
 #include "common/escape_room/move/register_move.h"
 #include "common/escape_room/mystery/register_mystery.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     Platform::RegisterUiControlComponents();
     Platform::RegisterScriptingComponents();
     Platform::RegisterPlatformScriptApi();
+    Common::Scripts::RegisterConstantsComponents();
     Common::Scripts::Input::RegisterInputComponents();
     Common::Scripts::Tween::RegisterTweenComponents();
     Common::Scripts::UI::RegisterUiComponents();
