@@ -4,8 +4,12 @@
 #include <string>
 
 #include "common/audio/audio_manager.h"
+#include "common/escape_room/move/move_handler.h"
+#include "common/escape_room/mystery/mystery_base.h"
+#include "common/escape_room/room_object/object_base.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_manager.h"
+#include "common/escape_room/ui/item_panel_manager.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
 #include "common/ui/script_event_timer.h"
@@ -37,6 +41,30 @@ void BindStateManager() {
         .Property("AllStates", [](StateManager& m) { return Platform::Bound<StateTable>{&m.AllStates, m.Life()}; })
         .Method("SetToAllStates", &StateManager::SetToAllStates)
         .Method("SaveStates", &StateManager::SaveStates)
+        .Register();
+}
+
+void BindRoomPlay() {
+    using EscapeRoom::Move::MoveHandler;
+    using EscapeRoom::RoomObject::ObjectBase;
+    using EscapeRoom::UI::MainGame::Item::ItemPanelManager;
+    using namespace EscapeRoom::Mystery::MysteryBase;
+    ScriptClassBuilder<ObjectBase>("ObjectBase").Method("IsValidTouch", &ObjectBase::IsValidTouch).Register();
+    ScriptClassBuilder<ChoosingMysteryBase>("ChoosingMysteryBase")
+        .Method("ContinuousPlayback", &ChoosingMysteryBase::ContinuousPlayback)
+        .Field("userAnswer", &ChoosingMysteryBase::userAnswer)
+        .Register();
+    ScriptClassBuilder<CombinationMysteryBase>("CombinationMysteryBase")
+        .Method("ContinuousPlayback", &CombinationMysteryBase::ContinuousPlayback)
+        .Register();
+    ScriptClassBuilder<MoveHandler>("MoveHandler").Method("MoveRoom", &MoveHandler::MoveRoom).Register();
+    ScriptClassBuilder<ItemPanelManager>("ItemPanelManager")
+        .StaticProperty("Instance", [] { return ItemPanelManager::Instance(); })
+        .Method("AddItem", &ItemPanelManager::AddItem)
+        .Method("RemoveItem", &ItemPanelManager::RemoveItem)
+        .Method("TapButton", &ItemPanelManager::TapButton)
+        .Field("selectedItemName", &ItemPanelManager::selectedItemName)
+        .Field("detailItemName", &ItemPanelManager::detailItemName)
         .Register();
 }
 
@@ -104,6 +132,7 @@ void RegisterCommonScriptApi() {
     Platform::RegisterPlatformScriptApi();
     BindStateTable();
     BindStateManager();
+    BindRoomPlay();
     BindInput();
     BindAudio();
     BindTweens();

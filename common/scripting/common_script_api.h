@@ -5,6 +5,13 @@
 //                     name is an error), m.AllStates["Name"] = v writes it and notifies its
 //                     subscribers at once; m.AllStates:ContainsKey(name); m:SetToAllStates(name, v);
 //                     m:SaveStates()
+//   ObjectBase        o:IsValidTouch(): the tap conditions, the refusal reason logged
+//   ChoosingMysteryBase, CombinationMysteryBase
+//                     p:ContinuousPlayback(receiver): the clear sounds, then "OnFinishedClip" to
+//                     `receiver`; p.userAnswer (ordered choice, read and write) is a list of names
+//   MoveHandler       h:MoveRoom()
+//   ItemPanelManager  ItemPanelManager.Instance; p:AddItem(name), p:RemoveItem(name),
+//                     p:TapButton(name, withSound); p.selectedItemName, p.detailItemName
 //   InputManager      InputManager.Instance; i.IsAnimating, i.IsLoadingScene (read and write)
 //   AudioManager      AudioManager.Instance; a:BGMLoadAndPlay(sound), a:BGMStop(), a:IsPlayBGM(),
 //                     a:SEPlayOneShot(sound); a sound with a '/' is a clip address of the room's

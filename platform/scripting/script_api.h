@@ -342,6 +342,24 @@ int Invoke(F& f, ScriptCall& call, std::index_sequence<I...>) {
     }
 }
 
+// A member function of a base class, called on the bound class T: scripts reach it through T.
+template <class T, class R, class C, class... A>
+auto OnSelf(R (C::*f)(A...)) {
+    return [f](T& self, A... a) -> R { return (self.*f)(std::forward<A>(a)...); };
+}
+template <class T, class R, class C, class... A>
+auto OnSelf(R (C::*f)(A...) const) {
+    return [f](const T& self, A... a) -> R { return (self.*f)(std::forward<A>(a)...); };
+}
+template <class T, class R, class C, class... A>
+auto OnSelf(R (C::*f)(A...) noexcept) {
+    return [f](T& self, A... a) -> R { return (self.*f)(std::forward<A>(a)...); };
+}
+template <class T, class R, class C, class... A>
+auto OnSelf(R (C::*f)(A...) const noexcept) {
+    return [f](const T& self, A... a) -> R { return (self.*f)(std::forward<A>(a)...); };
+}
+
 // Adapts any callable to a native function whose script arguments are its parameters in order.
 template <class F>
 NativeFunction Wrap(F f) {
@@ -382,7 +400,7 @@ public:
     }
     template <class F>
     ScriptClassBuilder& Method(const std::string& name, F f) {
-        cls_.methods[name] = {Qualified(name), detail::Wrap(f)};
+        cls_.methods[name] = {Qualified(name), WrapMember(f)};
         return *this;
     }
     // A method that reads its arguments and pushes its results itself (self at index 1).
@@ -392,13 +410,13 @@ public:
     }
     template <class G>
     ScriptClassBuilder& Property(const std::string& name, G get) {
-        cls_.getters[name] = {Qualified(name), detail::Wrap(get)};
+        cls_.getters[name] = {Qualified(name), WrapMember(get)};
         return *this;
     }
     template <class G, class S>
     ScriptClassBuilder& Property(const std::string& name, G get, S set) {
         Property(name, get);
-        cls_.setters[name] = {Qualified(name), detail::Wrap(set)};
+        cls_.setters[name] = {Qualified(name), WrapMember(set)};
         return *this;
     }
     // A readable and writable field of a plain member.
@@ -430,6 +448,11 @@ public:
 
 private:
     std::string Qualified(const std::string& member) const { return cls_.name + "." + member; }
+    template <class F>
+    static NativeFunction WrapMember(F f) {
+        if constexpr (std::is_member_function_pointer_v<F>) return detail::Wrap(detail::OnSelf<T>(f));
+        else return detail::Wrap(f);
+    }
     ScriptClass cls_;
 };
 
