@@ -2,6 +2,7 @@
 
 #include "common/audio/audio_manager.h"
 #include "common/constants/test_manager.h"
+#include "common/escape_room/menu/how_to_canvas.h"
 #include "common/audio/settings/sound_setting.h"
 #include "common/escape_room/move/register_move.h"
 #include "common/escape_room/mystery/register_mystery.h"
@@ -41,6 +42,7 @@ void RegisterGameTypes() {
     Common::Scripts::EscapeRoom::Mystery::MysteryBase::RegisterMysteryComponents();
     Common::Scripts::EscapeRoom::Move::RegisterMoveComponents();
     Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
+    Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
 }
 

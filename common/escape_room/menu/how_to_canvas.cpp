@@ -1,0 +1,58 @@
+#include "common/escape_room/menu/how_to_canvas.h"
+
+#include <stdexcept>
+
+#include "common/escape_room/state/game_manager.h"
+#include "common/ui/button_builder.h"
+#include "platform/core/world.h"
+#include "platform/save/save_store.h"
+
+namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu {
+
+Tween::TweenSetting& HowToCanvas::Page(size_t index) const {
+    Tween::TweenSetting* page = index < _howToPages.size() ? _howToPages[index].Get() : nullptr;
+    if (!page) throw std::logic_error("HowToCanvas " + gameObject().Path() + ": page " + std::to_string(index + 1) + " has no TweenSetting");
+    return *page;
+}
+
+void HowToCanvas::OnStart() {
+    currentPage = 1;
+    if (!_howToPages.empty()) Page(0).StartShowingTweens(Tween::TweenSetting::Action{}, false);
+}
+
+void HowToCanvas::NextPage() {
+    if (currentPage >= static_cast<int>(_howToPages.size())) {
+        Platform::GameObject* body = gameObject().ChildCount() > 0 ? &gameObject().Child(0) : nullptr;
+        auto* tween = body ? body->GetComponent<Tween::TweenSetting>() : nullptr;
+        if (!tween) throw std::logic_error("HowToCanvas " + gameObject().Path() + ": its first child has no TweenSetting");
+        Platform::Ref<Platform::GameObject> canvas(&gameObject());
+        tween->StartHidingTweens(
+            [canvas] {
+                Platform::SaveStore::Current().Save(State::SaveKey(State::GameStateName::doWatchHowto), true);
+                if (Platform::GameObject* c = canvas.Get()) c->world().Destroy(*c);
+            },
+            false);
+        return;
+    }
+    Page(static_cast<size_t>(currentPage) - 1).StartHidingTweens(Tween::TweenSetting::Action{}, false);
+    Page(static_cast<size_t>(currentPage)).StartShowingTweens(Tween::TweenSetting::Action{}, false);
+    ++currentPage;
+}
+
+void OkButton::OnStart() {
+    ButtonBase::OnStart();
+    AddClickListener([this] {
+        auto* canvas = gameObject().Root().GetComponent<HowToCanvas>();
+        if (!canvas) throw std::logic_error("OkButton " + gameObject().Path() + " is not inside a HowToCanvas");
+        canvas->NextPage();
+    });
+}
+
+void RegisterMenuComponents() {
+    Platform::ComponentBuilder<HowToCanvas>("HowToCanvas", HowToCanvas::kFullTypeName)
+        .Field("_howToPages", &HowToCanvas::_howToPages)
+        .Register();
+    Base::ButtonBuilder<OkButton>("OkButton", "Quillon.Common.Scripts.EscapeRoom.UI.MainGame.Menu.OkButton").Register();
+}
+
+}  // namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu
