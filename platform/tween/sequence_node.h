@@ -23,13 +23,11 @@ public:
     };
 
     void Place(double at, std::shared_ptr<TweenNode> node, std::function<void()> callback);
-    double Duration() const { return duration_; }
+    double Duration() const { return cycleDuration_; }
     double LastPlacedAt() const { return lastPlacedAt_; }
     void Extend(double to) {
-        if (to > duration_) duration_ = to;
+        if (to > cycleDuration_) cycleDuration_ = to;
     }
-
-    double CycleDuration() const override { return duration_; }
 
 protected:
     void Render(const RenderArgs& args) override;
@@ -46,7 +44,6 @@ private:
     int ChildOuterIncrements(const RenderArgs& args) const;
 
     std::vector<Entry> entries_;  // ordered by start time, then by placement
-    double duration_ = 0;
     double lastPlacedAt_ = 0;
     double playhead_ = kBefore;
 };

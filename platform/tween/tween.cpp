@@ -90,7 +90,7 @@ void TweenNode::GotoPosition(double t, int outerIncrements) {
         cycle = 0;
         inCycle = 0;
     } else {
-        cycle = static_cast<int>(std::floor(t / d));
+        cycle = static_cast<int>(t / d);  // t >= 0: truncation is the floor
         inCycle = t - cycle * d;
     }
     const bool timeForward = t >= lastT_;

@@ -17,7 +17,7 @@
 //   is destroyed is killed.
 #pragma once
 
-#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -35,7 +35,10 @@ namespace detail {
 
 // Times are kept in whole microseconds: authored floats (0.2f is 0.2000000030) and sums of frame
 // steps (twelve 1/60 steps are 0.1999999999) then meet exactly where they should.
-inline double QuantizeSeconds(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+// Times are never negative here, so rounding is a cast (no library call on the per-frame path).
+inline double QuantizeSeconds(double seconds) {
+    return seconds <= 0 ? 0.0 : static_cast<double>(static_cast<int64_t>(seconds * 1e6 + 0.5)) / 1e6;
+}
 
 // One playable piece: a property tween, a sequence, or a callback/interval inside a sequence.
 // Times are doubles so that long runs of small frame steps do not drift.
@@ -64,7 +67,8 @@ public:
     }
     const TweenNode& Root() const { return const_cast<TweenNode*>(this)->Root(); }
 
-    virtual double CycleDuration() const = 0;
+    // One cycle; kept in a field, as it is read several times per node and frame.
+    double CycleDuration() const { return cycleDuration_; }
     bool Endless() const { return loops < 0; }
     double FullDuration() const { return Endless() ? 0 : CycleDuration() * loops; }
     // Delay plus all cycles: the time this node occupies inside a sequence.
@@ -108,6 +112,8 @@ protected:
     virtual float CycleEndFraction(bool cycleForward) const;
 
     void KillRoot() { Root().Kill(); }
+
+    double cycleDuration_ = 0;
 
 private:
     void RenderCycle(int cycle, double timeInCycle, int outerIncrements);

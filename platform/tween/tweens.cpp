@@ -57,14 +57,15 @@ template <class Access>
 class PropertyNode final : public detail::TweenNode {
 public:
     PropertyNode(Access access, Vector3 end, double duration, Mode mode)
-        : access_(std::move(access)), end_(end), duration_(duration < 0 ? 0 : detail::QuantizeSeconds(duration)), mode_(mode) {}
+        : access_(std::move(access)), end_(end), duration_(detail::QuantizeSeconds(duration)), mode_(mode) {
+        cycleDuration_ = duration_;
+    }
 
     void SetPunch(Vector3 punch, int vibrato, float elasticity) {
         punch_ = punch;
         path_ = PunchPath(static_cast<float>(duration_), vibrato, elasticity);
     }
 
-    double CycleDuration() const override { return duration_; }
     bool TargetAlive() const override { return access_.Resolve() != nullptr; }
 
 protected:
