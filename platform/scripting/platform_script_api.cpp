@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scripting/script_api.h"
+#include "platform/scripting/script_sandbox.h"
 
 namespace Quillon::Platform {
 namespace {
@@ -27,6 +28,17 @@ int GetComponentByName(ScriptCall& call) {
     if (!cls || !cls->findOn) throw ScriptError("no component type '" + type + "' is available to scripts");
     ScriptValue<Component*>::Push(call, cls->findOn(*self));
     return 1;
+}
+
+// Room scripts are downloaded content: one may replace the scene only with a scene of its own
+// room (its clear scene), never the app's or another room's, which the release rules guard.
+int LoadOwnRoomScene(ScriptCall& call) {
+    const std::string address = call.String(1);
+    const std::string& room = call.Sandbox().Name();
+    if (address.rfind(room + "/", 0) != 0)
+        throw ScriptError("a room script may only load scenes of its own room ('" + room + "/...'), not '" + address + "'");
+    World::Current().LoadScene(address);
+    return 0;
 }
 
 }  // namespace
@@ -60,7 +72,7 @@ void RegisterPlatformScriptApi() {
         .Function("FindGameObjectsWithTag",
                   [](const std::string& tag) { return World::Current().FindGameObjectsWithTag(tag); })
         // Replaces the current scene at the end of the frame; a failure is logged by the world.
-        .Function("Load", [](const std::string& address) { World::Current().LoadScene(address); })
+        .RawFunction("Load", LoadOwnRoomScene)
         .Register();
 
     ScriptLibraryBuilder("Log")

@@ -10,7 +10,8 @@
 //   Component    c.enabled (read and write), c.gameObject; every bound component class has these
 //   Scene        Scene.Find(name), Scene.FindWithTag(tag), Scene.FindGameObjectsWithTag(tag)
 //                (active objects of every loaded scene), Scene.Load(address) (replaces the
-//                current scene at the end of the frame)
+//                current scene at the end of the frame; only with a scene of the script's own
+//                room, "<roomId>/...")
 //   Log          Log.Info(text), Log.Warning(text), Log.Error(text): the line exactly as given;
 //                print(...) logs its arguments prefixed with the calling script's address
 // Objects a script holds read as destroyed once the scene object is gone: using one is an error.

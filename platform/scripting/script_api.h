@@ -467,6 +467,11 @@ public:
         cls_.staticFunctions[name] = {cls_.name + "." + name, detail::Wrap(f)};
         return *this;
     }
+    // A function that reads its arguments and pushes its results itself.
+    ScriptLibraryBuilder& RawFunction(const std::string& name, NativeFunction f) {
+        cls_.staticFunctions[name] = {cls_.name + "." + name, std::move(f)};
+        return *this;
+    }
     const ScriptClass& Register();
 
 private:

@@ -239,6 +239,9 @@ TEST_F(ScriptingTest, MisusedApiIsAScriptErrorNamingTheMember) {
         {"obj.name = 'x'", "GameObject has no writable member 'name'"},
         {"obj.SetActive(5, true)", "GameObject.SetActive: argument 1: expected GameObject, got number"},
         {"getmetatable(obj).__index = nil", "attempt to index a boolean value"},
+        {"Scene.Load('Home')", "Scene.Load: a room script may only load scenes of its own room ('room1/...'), not 'Home'"},
+        {"Scene.Load('room2/Scenes/Main')",
+         "Scene.Load: a room script may only load scenes of its own room ('room1/...'), not 'room2/Scenes/Main'"},
     };
     std::string text = "return {\n";
     for (size_t i = 0; i < std::size(cases); ++i)
