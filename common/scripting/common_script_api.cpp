@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/audio/audio_manager.h"
+#include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/move/move_handler.h"
 #include "common/escape_room/mystery/mystery_base.h"
 #include "common/escape_room/room_object/object_base.h"
@@ -58,6 +59,11 @@ void BindRoomPlay() {
         .Method("ContinuousPlayback", &CombinationMysteryBase::ContinuousPlayback)
         .Register();
     ScriptClassBuilder<MoveHandler>("MoveHandler").Method("MoveRoom", &MoveHandler::MoveRoom).Register();
+    using EscapeRoom::UI::MainGame::Menu::HowToCanvas;
+    ScriptClassBuilder<HowToCanvas>("HowToCanvas")
+        .Method("NextPage", &HowToCanvas::NextPage)
+        .Property("currentPage", [](HowToCanvas& h) { return h.currentPage; })
+        .Register();
     ScriptClassBuilder<ItemPanelManager>("ItemPanelManager")
         .StaticProperty("Instance", [] { return ItemPanelManager::Instance(); })
         .Method("AddItem", &ItemPanelManager::AddItem)

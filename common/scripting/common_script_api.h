@@ -12,6 +12,7 @@
 //   MoveHandler       h:MoveRoom()
 //   ItemPanelManager  ItemPanelManager.Instance; p:AddItem(name), p:RemoveItem(name),
 //                     p:TapButton(name, withSound); p.selectedItemName, p.detailItemName
+//   HowToCanvas       h:NextPage(), h.currentPage (1-based, read only)
 //   InputManager      InputManager.Instance; i.IsAnimating, i.IsLoadingScene (read and write)
 //   AudioManager      AudioManager.Instance; a:BGMLoadAndPlay(sound), a:BGMStop(), a:IsPlayBGM(),
 //                     a:SEPlayOneShot(sound); a sound with a '/' is a clip address of the room's

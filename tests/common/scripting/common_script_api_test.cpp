@@ -1,6 +1,7 @@
 // The framework operations room scripts call, exercised from real Lua through real scenes.
 #include <gtest/gtest.h>
 
+#include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/state/game_manager.h"
 #include "common/escape_room/state/register_state.h"
 #include "common/escape_room/state/state_manager.h"
@@ -29,6 +30,7 @@ protected:
         Quillon::Common::Scripts::Input::RegisterInputComponents();
         Quillon::Common::Scripts::EscapeRoom::State::RegisterStateComponents();
         Quillon::Common::Scripts::Tween::RegisterTweenComponents();
+        Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
         RegisterScene2dComponents();
         Quillon::GameManager::PlayingRoomId = "room1";
         device.MakeCurrent();
@@ -36,14 +38,16 @@ protected:
 
     // Loads a scene with the room's state store, the input gate and an object "Door" whose room
     // script is `scriptText`.
-    GameObject& LoadDoor(const std::string& scriptText, const std::string& doorComponents = "") {
+    GameObject& LoadDoor(const std::string& scriptText, const std::string& doorComponents = "",
+                         const std::string& doorChildren = "[]") {
         t.WriteContent("room1/Scripts/Door.lua", scriptText);
         t.WriteContent("room1/Scenes/Main.json", R"({"objects": [
             {"name": "StateManager", "components": [{"type": "StateManager",
                 "stateNameList": ["IsClearClockMystery", "ClockHour"], "itemNameList": []}]},
             {"name": "InputManager", "components": [{"type": "InputManager", "_eventSystemObj": "#events"}],
              "children": [{"name": "EventSystem", "id": "events"}]},
-            {"name": "Door", "components": [)" + doorComponents + R"({"type": "RoomScript", "script": "room1/Scripts/Door"}]}]})");
+            {"name": "Door", "components": [)" + doorComponents + R"({"type": "RoomScript", "script": "room1/Scripts/Door"}],
+             "children": )" + doorChildren + "}]}");
         t.world.LoadScene("room1/Scenes/Main");
         t.Frames(1);
         return *t.world.FindByName("Door");
@@ -119,6 +123,33 @@ TEST_F(CommonScriptApiTest, ScriptsStartTweensThatEndWithAnEvent) {
     t.Seconds(0.6);
     EXPECT_NEAR(door.transform().LocalPosition().x, 0.0f, 1e-3f);
     EXPECT_TRUE(InputManager::Instance()->CanInput());
+}
+
+TEST_F(CommonScriptApiTest, ScriptsTurnTheHowToPages) {
+    const std::string fade = R"({"type": "TweenSetting", "_doAutoStartShowing": false, "_useShowingTweenType": ["FADE"],
+        "_showingDurationForFade": 0.1, "_showingFadeFromAlphaValue": 0, "_showingFadeToAlphaValue": 1,
+        "_useHidingTweenType": ["FADE"], "_hidingDurationForFade": 0.1, "_hidingFadeFromAlphaValue": 1,
+        "_hidingFadeToAlphaValue": 0})";
+    GameObject& howTo = LoadDoor(R"(
+        return {
+            Next = function(obj)
+                local canvas = obj:GetComponent("HowToCanvas")
+                canvas:NextPage()
+                Log.Info("page " .. canvas.currentPage)
+            end,
+        })",
+                                 R"({"type": "HowToCanvas", "_howToPages": ["#p1", "#p2"]},)",
+                                 R"([{"name": "Body", "components": [{"type": "SpriteRenderer"}, )" + fade + R"(]},
+                                     {"name": "Page1", "id": "p1", "components": [{"type": "SpriteRenderer"}, )" + fade + R"(]},
+                                     {"name": "Page2", "id": "p2", "components": [{"type": "SpriteRenderer"}, )" + fade + R"(]}])");
+    t.Seconds(0.2);
+    t.world.SendScriptEvent(howTo, "Next");
+    EXPECT_TRUE(log.Contains("page 2")) << ::testing::PrintToString(log.Texts());
+    t.Seconds(0.2);
+    t.world.SendScriptEvent(howTo, "Next");
+    t.Seconds(0.3);
+    EXPECT_EQ(t.world.FindByName("Door"), nullptr);  // past the last page the canvas removes itself
+    EXPECT_TRUE(t.save->Load<bool>("room1/doWatchHowto"));
 }
 
 TEST_F(CommonScriptApiTest, DelayedEventArrivesAfterTheWait) {
