@@ -9,6 +9,8 @@ namespace Quillon::Game {
 GameSession::GameSession(const SessionOptions& options) : options_(options), device_(options.dataDir) {
     RegisterGameTypes();
     std::filesystem::create_directories(options.dataDir);
+    // The portrait window's size, so taps land and pictures look as they do in the window.
+    device_.SetScreenSize(540, 960);
     device_.MakeCurrent();
     Platform::DeploymentSettings::SetCurrent(
         Platform::DeploymentSettings::Load(options.contentRoot / "app" / Platform::DeploymentSettings::kFileName));

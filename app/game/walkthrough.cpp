@@ -11,6 +11,7 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "platform/core/log.h"
+#include "platform/render/offscreen_picture.h"
 
 namespace Quillon::Game {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 using Json = nlohmann::json;
 using Common::Scripts::EscapeRoom::State::StateManager;
 using Common::Scripts::Input::InputManager;
-
-ScreenshotFunction& Screenshooter() {
-    static ScreenshotFunction f;
-    return f;
-}
 
 [[noreturn]] void StepError(size_t index, const Json& step, const std::string& what) {
     throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + step.dump() + "): " + what);
@@ -195,9 +191,12 @@ private:
         }
         if (s.kind == "screenshot") {
             if (!o_.takeScreenshots) return {};
-            if (!Screenshooter()) return "this build cannot take screenshots";
             const std::filesystem::path file = std::filesystem::path(s.text).is_absolute() ? std::filesystem::path(s.text) : o_.screenshotDir / s.text;
-            return Screenshooter()(*session_, file);
+            const Platform::ScreenInfo& screen = session_->device().Screen();
+            if (!picture_) picture_ = std::make_unique<Platform::OffscreenPicture>(screen.width, screen.height, o_.contentRoot / "app");
+            std::string error;
+            if (!picture_->Save(World(), file, error)) return error;
+            return {};
         }
         if (s.kind == "pause") {
             host.Pause();
@@ -230,14 +229,13 @@ private:
     const WalkthroughOptions& o_;
     std::ostream& out_;
     std::unique_ptr<GameSession> session_;
+    std::unique_ptr<Platform::OffscreenPicture> picture_;
     Platform::LogCapture log_;
     size_t logChecked_ = 0;
     WalkthroughResult result_;
 };
 
 }  // namespace
-
-void SetScreenshotFunction(ScreenshotFunction function) { Screenshooter() = std::move(function); }
 
 Walkthrough ParseWalkthrough(const std::string& text) {
     Json j;

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -51,11 +50,6 @@ struct WalkthroughOptions {
     std::filesystem::path screenshotDir;  // relative screenshot names land here
     bool takeScreenshots = true;
 };
-
-// Takes a screenshot of the current frame of the session's world into a PNG file; set by the
-// desktop build, where an offscreen renderer exists. Returns an error text, empty on success.
-using ScreenshotFunction = std::function<std::string(class GameSession&, const std::filesystem::path&)>;
-void SetScreenshotFunction(ScreenshotFunction function);
 
 WalkthroughResult RunWalkthrough(const Walkthrough& walkthrough, const WalkthroughOptions& options, std::ostream& out);
 
