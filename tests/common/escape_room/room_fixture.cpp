@@ -67,12 +67,20 @@ void RoomPlay::SetUp() {
 
 void RoomPlay::TearDown() { events_.Dispose(); }
 
-void RoomPlay::EnterMain(bool settle) {
-    auto loaded = world().LoadScene("test_room/Scenes/Main");
+void RoomPlay::EnterMain(bool settle, const std::string& scene) {
+    auto loaded = world().LoadScene(scene);
     Frames(1);
     ASSERT_TRUE(loaded.IsDone() && loaded.Value()) << "the test room's main scene did not load";
     Frames(1);
     if (settle) Seconds(1.0);
+}
+
+void RoomPlay::WriteMainVariant(const std::string& from, const std::string& to) {
+    std::string text = tw.content.ReadText("test_room/Scenes/Main", {".json"});
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    tw.WriteContent("test_room/Scenes/Variant.json", text);
 }
 
 Platform::GameObject& RoomPlay::Find(const std::string& path) const {

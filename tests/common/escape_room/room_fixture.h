@@ -35,8 +35,11 @@ protected:
 
     Platform::World& world() { return tw.world; }
 
-    // Loads the main scene; with `settle`, also waits until the loading panel has faded.
-    void EnterMain(bool settle = true);
+    // Loads the main scene (or a variant); with `settle`, also waits until the loading panel
+    // has faded.
+    void EnterMain(bool settle = true, const std::string& scene = "test_room/Scenes/Main");
+    // Writes test_room/Scenes/Variant: the main scene with `from` replaced by `to`.
+    void WriteMainVariant(const std::string& from, const std::string& to);
     void Frames(int count) { tw.Frames(count); }
     void Seconds(double seconds) { tw.Seconds(seconds); }
 

@@ -406,6 +406,23 @@ TEST_F(RoomPlay, RegionMovesOnlyWhenSomeConditionListHolds) {
     }
 }
 
+TEST_F(RoomPlay, InvalidTapRegionFollowsItsHitAreaRulesButIgnoresTaps) {
+    AddView("Probe", R"({"name": "Probe", "components": [{"type": "RoomBase", "moveMode": "None"}],
+        "children": [{"name": "Spot", "components": [{"type": "BoxCollider2D"},
+          {"type": "MoveHandler", "isInvalidTap": true, "nextRoom": "test_room/Views/CloseUp",
+           "isInvalidCollider": true, "invalidColliderStateSetList": [[{"stateName": "LightOn", "stateNum": 1}]],
+           "rejudgeValidColliderStates": ["LightOn"]}]}]})");
+    ShowView("Probe");
+    EXPECT_EQ(Find("Probe/Spot").GetComponent<Platform::PointerEventTrigger>(), nullptr);
+    SetState("LightOn", 1);
+    EXPECT_FALSE(ColliderEnabled("Probe/Spot"));
+    SetState("LightOn", 0);
+    EXPECT_TRUE(ColliderEnabled("Probe/Spot"));
+    Tap("Probe/Spot");
+    Frames(1);
+    EXPECT_EQ(CurrentView(), "Probe");
+}
+
 TEST_F(RoomPlay, SecondRegionMoveInTheSameFrameIsIgnored) {
     SetState("DrawerState", 2);
     auto* spot = Find("Wall1/CloseUpSpot").GetComponent<Move::MoveHandler>();
@@ -505,12 +522,38 @@ TEST_F(RoomPlay, DetailImageTapIsHandedToTheRoomScript) {
 
 // ---------------------------------------------------------------- main scene manager
 
-TEST_F(RoomPlay, MusicFollowsItsStateWhenTheSceneStarts) {
-    EXPECT_TRUE(Audio().IsPlayBGM());
-    SetState("MusicOn", 0);
-    Store().SaveStates();
-    EnterMain();
-    EXPECT_FALSE(Audio().IsPlayBGM());
+TEST_F(RoomPlay, MusicRuleIsAppliedOnceWhenTheSceneStarts) {
+    struct Case {
+        const char* fields;  // the manager's music fields in a variant of the main scene
+        int musicOn;
+        bool playingBefore;  // the title's music ("Item" here) is playing when the scene loads
+        const char* clip;    // what plays afterwards; nullptr: nothing
+    };
+    const Case cases[] = {
+        {R"("_doUseBgm": true, "_doCheckBgm": true)", 1, false, "test_room/Audio/Bgm"},
+        {R"("_doUseBgm": true, "_doCheckBgm": true)", 0, true, nullptr},
+        {R"("_doUseBgm": true, "_doCheckBgm": false)", 0, false, "test_room/Audio/Bgm"},
+        {R"("_doUseBgm": false, "_doCheckBgm": true)", 0, true, "test_room/Audio/Item"},
+        {R"("_doUseBgm": false, "_doCheckBgm": true)", 1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        WriteMainVariant(R"("_doUseBgm": true, "_doCheckBgm": true)", c.fields);
+        SetState("MusicOn", c.musicOn);
+        Store().SaveStates();
+        if (c.playingBefore)
+            Audio().BGMLoadAndPlay(tw.content.LoadAsset<Platform::AudioClip>("test_room/Audio/Item"));
+        else
+            Audio().BGMStop();
+        EnterMain(true, "test_room/Scenes/Variant");
+        ASSERT_EQ(Audio().IsPlayBGM(), c.clip != nullptr);
+        if (c.clip) {
+            EXPECT_EQ(Audio().BGMSource->Player().Clip()->address, c.clip);
+        }
+        // Later writes of the state leave the music alone.
+        SetState("MusicOn", 1 - c.musicOn);
+        EXPECT_EQ(Audio().IsPlayBGM(), c.clip != nullptr);
+    }
 }
 
 TEST_F(RoomPlay, TimerIsRestoredAfterLeavingAndReenteringTheMainScene) {
@@ -522,6 +565,14 @@ TEST_F(RoomPlay, TimerIsRestoredAfterLeavingAndReenteringTheMainScene) {
     const float start = Manager().PlayingTimer();
     Seconds(2);
     EXPECT_NEAR(Manager().PlayingTimer() - start, 2.0f, 0.05f);
+}
+
+TEST_F(RoomPlay, QuittingSavesTheTimer) {
+    Seconds(3);
+    world().Quit();
+    EXPECT_TRUE(log.Contains("Saved playingTimer."));
+    EXPECT_NEAR(Platform::SaveStore::Current().Load<float>("test_room/PlayingTime"), Manager().PlayingTimer(), 1e-4f);
+    EXPECT_GE(Manager().PlayingTimer(), 3.0f);
 }
 
 TEST_F(RoomPlay, TimeNotSavedIsLostOnReentry) {
