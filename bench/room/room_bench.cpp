@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "common/audio/audio_manager.h"
 #include "common/escape_room/move/move_handler.h"
 #include "common/escape_room/move/register_move.h"
 #include "common/escape_room/room_object/register_room_object.h"
@@ -17,6 +18,7 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
@@ -80,7 +82,11 @@ std::string Scene() {
       {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera", "orthographicSize": 8}]},
       {"name": "InputManager", "components": [{"type": "InputManager", "_eventSystemObj": "#events"}],
        "children": [{"name": "EventSystem", "id": "events", "components": [{"type": "PointerEventDispatcher"}]}]},
+      {"name": "AudioManager", "components": [{"type": "AudioManager", "BGMSource": "#bgm", "SESource": "#se"}],
+       "children": [{"name": "BGM", "id": "bgm", "components": [{"type": "AudioSource", "output": "Music"}]},
+                    {"name": "SE", "id": "se", "components": [{"type": "AudioSource"}]}]},
       {"name": "RoomManagers", "components": [{"type": "StateManager", "stateNameList": [)" + states + R"(]}]},
+      {"name": "MovePanel", "components": [{"type": "MovePanel"}]},
       {"template": "bench/ViewA"}]})";
 }
 
@@ -90,7 +96,9 @@ public:
     BenchRoom() : host_(dir_) {
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
+        Platform::RegisterAudioComponents();
         Common::Scripts::Input::RegisterInputComponents();
+        Common::Scripts::Audio::RegisterAudioServiceComponents();
         Common::Scripts::EscapeRoom::State::RegisterStateComponents();
         Common::Scripts::EscapeRoom::RoomObject::RegisterRoomObjectComponents();
         Common::Scripts::EscapeRoom::Move::RegisterMoveComponents();
