@@ -31,10 +31,12 @@ void MainGameManager::Init() {
     Platform::GameObject* panel = world().FindWithTag("LoadingPanel");
     if (!panel) return;
     auto* tween = panel->GetComponentInChildren<Tween::TweenSetting>();
+    // The panel outlives the scene, so its hiding may end after this manager has gone with a scene
+    // that was left at once; then only the panel is removed.
     Platform::Ref<Platform::GameObject> panelRef(panel);
-    auto done = [this, panelRef] {
-        if (Platform::GameObject* p = panelRef.Get()) world().Destroy(*p);
-        OnLoadingPanelHidden();
+    auto done = [self = Platform::Ref<MainGameManager>(this), panelRef] {
+        if (Platform::GameObject* p = panelRef.Get()) p->world().Destroy(*p);
+        if (MainGameManager* manager = self.Get()) manager->OnLoadingPanelHidden();
     };
     if (tween)
         tween->StartHidingTweens(done, false);

@@ -602,5 +602,17 @@ TEST_F(RoomPlay, LoadingPanelFadesBeforeInputIsReleased) {
     EXPECT_FALSE(Input().IsLoadingScene());
 }
 
+TEST_F(RoomPlay, LeavingTheMainSceneWhileItsLoadingPanelFadesOnlyRemovesThePanel) {
+    Input().SetIsLoadingScene(true);
+    EnterMain(/*settle=*/false);
+    tw.WriteContent("test_room/Scenes/Elsewhere.json", R"({"objects": []})");
+    EnterMain(/*settle=*/false, "test_room/Scenes/Elsewhere");
+    Seconds(1.0);
+    EXPECT_EQ(FindRoot("LoadingPanel"), nullptr);
+    // Nothing of the left scene answers the fade: no how-to, the flag is the next scene's to clear.
+    EXPECT_TRUE(Input().IsLoadingScene());
+    EXPECT_EQ(FindRoot("HowToCanvas"), nullptr);
+}
+
 }  // namespace
 }  // namespace Quillon::Testing
