@@ -320,6 +320,20 @@ TEST_F(RoomPlay, CombinationCompletesWhileEveryAnswerStateHolds) {
     EXPECT_EQ(EventsNamed("OnClearMystery"), (std::vector<std::string>{"DialPuzzle"}));
 }
 
+TEST_F(RoomPlay, EmptyCombinationAnswerCompletesOnEveryInput) {
+    AddView("Probe", R"({"name": "Probe", "components": [{"type": "RoomBase", "moveMode": "None"}],
+        "children": [{"name": "Any", "components": [{"type": "CombinationMysteryBase", "mysteryAnswerSet": []}]}]})");
+    ShowView("Probe");
+    auto* puzzle = Find("Probe/Any").GetComponent<Mystery::MysteryBase::CombinationMysteryBase>();
+    for (const char* input : {"DialA", "anything"}) {
+        log.Clear();
+        puzzle->TryClearMystery(input);
+        EXPECT_TRUE(log.Contains("Complete")) << input;
+    }
+    Seconds(0.6);
+    EXPECT_EQ(EventsNamed("OnClearMystery"), (std::vector<std::string>{"Any"}));  // the second input replaced the first
+}
+
 TEST_F(RoomPlay, ClearSoundsPlayInSequenceThenFinish) {
     auto& puzzle = *Find("Wall1/DialPuzzle").GetComponent<Mystery::MysteryBase::CombinationMysteryBase>();
     auto& target = Find("Wall1/Drawer");
