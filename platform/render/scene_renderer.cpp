@@ -20,6 +20,24 @@ namespace {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+// Whether every pixel of the picture is fully opaque (copying it then needs no blending).
+bool IsOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 bool IsRootCanvas(const GameObject& o) { return !o.Parent() || !CanvasOf(*o.Parent()); }
 
 // A UI element's own scale and rotation, applied about its pivot to itself and its children.
@@ -68,18 +86,88 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
     : renderer_(renderer), text_(renderer, std::move(fonts)) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw std::runtime_error(std::string("PNG decoding did not start: ") + IMG_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SceneRenderer::~SceneRenderer() {
+    for (auto& [key, t] : shaped_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
     IMG_Quit();
+}
+
+void SceneRenderer::DropShaped(const SDL_Texture* base) {
+    for (auto it = shaped_.begin(); it != shaped_.end();) {
+        if (it->second.base == base) {
+            SDL_DestroyTexture(it->second.texture);
+            it = shaped_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
+    DropShaped(texture);
+    opaque_.erase(texture);
+    SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, Color color, int& x, int& y, int& w, int& h) {
+    const SDL_Color c = ToSdl(color);
+    float minX = q.corner[0].x, minY = q.corner[0].y, maxX = minX, maxY = minY;
+    for (const Vector2& corner : q.corner) {
+        minX = std::min(minX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxX = std::max(maxX, corner.x);
+        maxY = std::max(maxY, corner.y);
+    }
+    x = static_cast<int>(std::lround(minX));
+    y = static_cast<int>(std::lround(minY));
+    // The shape to half a pixel, relative to where it is drawn, so that moving a picture keeps it.
+    std::vector<int> key{static_cast<int>(reinterpret_cast<uintptr_t>(texture) & 0x7fffffff),
+                         static_cast<int>(reinterpret_cast<uintptr_t>(texture) >> 31),
+                         static_cast<int>(q.source.x), static_cast<int>(q.source.y), static_cast<int>(q.source.w),
+                         static_cast<int>(q.source.h), (c.r << 24 | c.g << 16 | c.b << 8 | c.a)};
+    for (const Vector2& corner : q.corner) {
+        key.push_back(static_cast<int>(std::lround((corner.x - x) * 2)));
+        key.push_back(static_cast<int>(std::lround((corner.y - y) * 2)));
+    }
+    auto it = shaped_.find(key);
+    if (it == shaped_.end()) {
+        ShapedTexture shaped;
+        shaped.base = texture;
+        shaped.w = std::max(1, static_cast<int>(std::ceil(maxX - x)));
+        shaped.h = std::max(1, static_cast<int>(std::ceil(maxY - y)));
+        shaped.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, shaped.w, shaped.h);
+        if (!shaped.texture) return nullptr;
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, shaped.texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // Copies the picture's own alpha, tinted: the shaped picture then blends without any
+        // modulation, which is the software blitter's fast path.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        Quad local = q;
+        local.Offset({static_cast<float>(-x), static_cast<float>(-y)});
+        DrawQuadDirect(local, texture, color);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, previous);
+        const bool opaque = opaque_.count(texture) && c.a == 255 && q.AxisAligned();
+        SDL_SetTextureBlendMode(shaped.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        it = shaped_.emplace(std::move(key), shaped).first;
+    }
+    it->second.lastUsed = frame_;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.texture;
 }
 
 SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
     if (!texture) return nullptr;
     if (auto it = textures_.find(texture.get()); it != textures_.end()) {
         if (!it->second.owner.expired()) return it->second.texture;
-        SDL_DestroyTexture(it->second.texture);
+        DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
     SDL_Surface* surface = nullptr;
@@ -88,7 +176,9 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
     else
         surface = IMG_Load(texture->file.string().c_str());
     SDL_Texture* t = nullptr;
+    bool opaque = false;
     if (surface) {
+        opaque = IsOpaque(surface);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         t = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
@@ -98,10 +188,11 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (opaque) opaque_.insert(t);
     // Pictures of textures nobody holds any more are let go as new ones arrive.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -114,6 +205,22 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
 void SceneRenderer::DrawQuad(const Quad& q, SDL_Texture* texture, Color color) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
+    const bool oneToOne = q.AxisAligned() && std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
+                          std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (software_ && texture && !(oneToOne && plain)) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (SDL_Texture* shaped = Shaped(q, texture, color, x, y, w, h)) {
+            const SDL_Rect dst{x, y, w, h};
+            SDL_RenderCopy(renderer_, shaped, nullptr, &dst);
+            return;
+        }
+    }
+    DrawQuadDirect(q, texture, color);
+}
+
+void SceneRenderer::DrawQuadDirect(const Quad& q, SDL_Texture* texture, Color color) {
+    const SDL_Color c = ToSdl(color);
     if (q.AxisAligned()) {
         const SDL_FRect dst{q.corner[0].x, q.corner[0].y, q.corner[1].x - q.corner[0].x, q.corner[3].y - q.corner[0].y};
         if (dst.w <= 0 || dst.h <= 0) return;
@@ -160,6 +267,15 @@ void SceneRenderer::Draw(const World& world, Vector2 screen) {
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Root& root : roots) DrawCanvas(*root.object, screen);
     text_.EndFrame();
+    ++frame_;
+    for (auto it = shaped_.begin(); it != shaped_.end();) {
+        if (frame_ - it->second.lastUsed > 60) {
+            SDL_DestroyTexture(it->second.texture);
+            it = shaped_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SceneRenderer::DrawSprites(const World& world, Vector2 screen) {
@@ -275,7 +391,8 @@ void SceneRenderer::DrawElement(const GameObject& o, Vector2 screen, float canva
     if (label) {
         TextRequest request;
         request.text = label->text;
-        request.fontSize = label->fontSize * canvasScale;
+        request.fontSize = label->fontSize;
+        request.pixelsPerUnit = canvasScale;
         request.alignment = label->alignment;
         request.wrap = label->wrap;
         request.richText = label->richText;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,11 @@ private:
     void DrawCanvas(const GameObject& canvas, Vector2 screen);
     void DrawElement(const GameObject& object, Vector2 screen, float canvasScale);
     void DrawQuad(const Quad& quad, SDL_Texture* texture, Color color);
+    void DrawQuadDirect(const Quad& quad, SDL_Texture* texture, Color color);
+    // Software rendering only: the picture already turned and scaled to the quad's shape.
+    SDL_Texture* Shaped(const Quad& quad, SDL_Texture* texture, Color color, int& x, int& y, int& w, int& h);
+    void DropShaped(const SDL_Texture* base);
+    void DestroyTexture(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     TextRenderer text_;
@@ -51,6 +57,18 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::map<const Texture*, CachedTexture> textures_;
+    // A software renderer scales and turns pictures pixel by pixel on every draw; pictures drawn
+    // the same way frame after frame are shaped once instead and then only copied.
+    bool software_ = false;
+    struct ShapedTexture {
+        const SDL_Texture* base = nullptr;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long long lastUsed = 0;
+    };
+    std::map<std::vector<int>, ShapedTexture> shaped_;
+    std::set<const SDL_Texture*> opaque_;
+    long long frame_ = 0;
 };
 
 }  // namespace Quillon::Platform

@@ -158,7 +158,7 @@ struct Line {
 TextImage TextRenderer::Build(const TextRequest& req) {
     const std::vector<TextSpan> spans =
         req.richText ? ParseRichText(req.text, req.fontSize) : std::vector<TextSpan>{{req.text, req.fontSize}};
-    const auto pixelSize = [](float size) { return std::max(1, static_cast<int>(std::lround(size))); };
+    const auto pixelSize = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * req.pixelsPerUnit))); };
 
     auto measure = [&](Run& run) {
         int w = 0, h = 0;
@@ -357,7 +357,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
 const TextImage& TextRenderer::Render(const TextRequest& req) {
     std::string key = req.text;
     key += '\0';
-    key += std::to_string(req.fontSize) + ',' + std::to_string(static_cast<int>(req.alignment)) + ',' + (req.wrap ? 'w' : 'n') +
+    key += std::to_string(req.fontSize) + ',' + std::to_string(req.pixelsPerUnit) + ',' + std::to_string(static_cast<int>(req.alignment)) + ',' + (req.wrap ? 'w' : 'n') +
            (req.richText ? 'r' : 'p') + ',' + std::to_string(req.lineSpacing) + ',' + std::to_string(req.boxWidth) + ',' +
            std::to_string(req.boxHeight);
     auto it = cache_.find(key);

@@ -32,10 +32,12 @@ std::vector<FontFace> FindFontChain(const std::vector<std::filesystem::path>& fo
 // The install folder's "Fonts" and the Debian font folders.
 std::vector<std::filesystem::path> DefaultFontFolders(const std::filesystem::path& installContent);
 
-// What a text label asks for, in screen pixels.
+// What a text label asks for. Sizes (the label's and those of <size=N> tags) are in the label's
+// units; `pixelsPerUnit` turns them into screen pixels. The box is in screen pixels.
 struct TextRequest {
     std::string text;
     float fontSize = 36;
+    float pixelsPerUnit = 1;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
     bool richText = true;

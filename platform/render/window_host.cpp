@@ -52,6 +52,9 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
     }
     if (!offscreen) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
+        // The software renderer draws into the window's own framebuffer; SDL would otherwise put
+        // a GPU renderer (and its driver's memory) behind that framebuffer as well.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
     }

@@ -48,7 +48,8 @@ void RegisterScene2dComponents() {
         .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget)
-        .Field("type", &Image::type)
+        // "type" names the component itself in content, so the image type is authored as "imageType".
+        .Field("imageType", &Image::type)
         .Field("fillAmount", &Image::fillAmount)
         .Register();
     ComponentBuilder<TextLabel>("TextLabel", ns + "TextLabel")

@@ -97,6 +97,18 @@ protected:
         return n;
     }
 
+    // Bands of rows with ink, separated by rows without: the lines of text in a rectangle.
+    int InkLines(int x0, int y0, int x1, int y1) const {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = y0; y < y1; ++y) {
+            const bool ink = InkIn(x0, y, x1, y + 1) > 0;
+            if (ink && !inLine) ++lines;
+            inLine = ink;
+        }
+        return lines;
+    }
+
     TempDir content;
     HeadlessDevice device{content.Path()};
     std::unique_ptr<WindowHost> host;
@@ -199,23 +211,21 @@ TEST_F(Offscreen, TextWrapsKeepsLineBreaksAndGrowsWithSizeTags) {
         t.alignment = align;
         return &t;
     };
-    make("Wrapped", 600, "one two three four five six seven eight nine ten", TextAlignment::UpperLeft);  // box y 105..255, x 120..420
+    make("Wrapped", 600, "one two three four five six seven eight nine ten eleven twelve thirteen", TextAlignment::UpperLeft);  // box y 105..255, x 120..420
     make("Broken", 0, "top\nbottom", TextAlignment::UpperRight);                            // box y 405..555
     make("Sized", -600, "a<size=120>B</size>", TextAlignment::LowerLeft);                   // box y 705..855
     Shoot();
-    // Wrapped at the box width: ink on at least three lines, none right of the box.
-    int lines = 0;
-    for (int y = 105; y < 255; y += 20) lines += InkIn(120, y, 420, y + 20) > 0 ? 1 : 0;
-    EXPECT_GE(lines, 3);
+    // Wrapped at the box width into three lines, none of it right of the box.
+    EXPECT_EQ(InkLines(120, 105, 420, 255), 3);
     EXPECT_EQ(InkIn(421, 100, 540, 260), 0);
     // The kept break puts "bottom" on a second line, right-aligned.
-    EXPECT_GT(InkIn(300, 405, 420, 430), 0);
-    EXPECT_GT(InkIn(300, 430, 420, 460), 0);
+    EXPECT_EQ(InkLines(300, 405, 420, 555), 2);
     EXPECT_EQ(InkIn(120, 405, 250, 555), 0) << "right alignment leaves the left free";
-    // The tagged letter is three times the size: its ink reaches well above the small one's.
-    EXPECT_GT(InkIn(140, 740, 200, 790), 0);
-    EXPECT_GT(InkIn(120, 795, 136, 830), 0);
-    EXPECT_EQ(InkIn(120, 740, 136, 790), 0) << "the small letter stays on the shared baseline";
+    // The tagged letter is three times the size (60 pixels under the half-size canvas): its ink
+    // reaches well above the small letter, which sits on the same baseline.
+    EXPECT_GT(InkIn(134, 795, 170, 815), 0);
+    EXPECT_EQ(InkIn(120, 795, 132, 815), 0);
+    EXPECT_GT(InkIn(120, 822, 132, 840), 0);
 }
 
 TEST_F(Offscreen, ACameraFittedTo9By16ShowsBarsOnA768By1024Screen) {
