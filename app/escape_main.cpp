@@ -6,6 +6,7 @@
 
 #include "app/game/registration.h"
 #include "app/game/walkthrough_command.h"
+#include "common/escape_room/state/game_manager.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/core/log.h"
 #include "platform/device/device_options.h"
@@ -27,8 +28,12 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     return ESCAPE_BUILTIN_CONTENT;
 }
 
+// Room content lives beside the built-in content ("rooms/<room id>/...").
+std::filesystem::path RoomsDir(const std::filesystem::path& content) { return content.parent_path() / "rooms"; }
+
 int RunHeadless(const std::filesystem::path& content, const std::string& scene, int frames) {
     HeadlessHost host(content);
+    host.content().AddFolder(RoomsDir(content));
     if (!host.LoadScene(scene)) {
         std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
         return 1;
@@ -48,6 +53,7 @@ int RunWindow(const std::filesystem::path& content, const std::string& scene, De
         std::cerr << "escape: " << e.what() << "\n";
         return 3;
     }
+    host->engine().content().AddFolder(RoomsDir(content));
     if (!host->LoadScene(scene)) {
         std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
         return 1;
@@ -67,7 +73,9 @@ int main(int argc, char** argv) {
     bool headless = false;
     CLI::App* play = app.add_subcommand("play", "start the game");
     play->add_option("--content", contentDir, "folder of the built-in content");
-    play->add_option("--scene", scene, "address of the first scene");
+    CLI::Option* sceneOption = play->add_option("--scene", scene, "address of the first scene");
+    std::string room;
+    play->add_option("--room", room, "play this room: its main scene, unless --scene names another");
     CLI::Option* framesOption =
         play->add_option("--frames", frames, "how many frames to run, then exit (headless default: 120)")->check(CLI::PositiveNumber);
     std::string screenshot;
@@ -107,6 +115,11 @@ int main(int argc, char** argv) {
         LocalAnalytics analytics(device.DataFolder(), DeploymentSettings::Current().analytics);
         analytics.MakeCurrent();
         Quillon::Game::RegisterGameTypes();
+        if (!room.empty()) {
+            // Until the home screen opens rooms, the command line does what it would do.
+            Quillon::GameManager::PlayingRoomId = room;
+            if (sceneOption->count() == 0) scene = room + "/Scenes/Main";
+        }
         if (!headless) {
             RunOptions run;
             if (framesOption->count() > 0) run.frames = frames;
