@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"

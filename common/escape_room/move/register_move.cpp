@@ -1,6 +1,6 @@
 #include "common/escape_room/move/move_handler.h"
-#include "common/escape_room/move/room_base.h"
 #include "common/escape_room/move/register_move.h"
+#include "common/escape_room/move/room_base.h"
 #include "common/escape_room/state/table_codecs.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/field_codec.h"

@@ -4,8 +4,8 @@
 // started.
 #pragma once
 
-#include "platform/audio/audio_clip.h"
 #include "common/escape_room/ui/move_panel.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"

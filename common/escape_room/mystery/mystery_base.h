@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/state_name_dictionary.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scheduler.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_name_dictionary.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/scene2d/components2d.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/audio/audio_clip.h"
 #include "common/tool/singleton_component.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
 

@@ -1,7 +1,7 @@
 #include "common/escape_room/ui/item_detail_panel.h"
 
-#include "common/tween/tween_setting.h"
 #include "common/extension/pointer_event_extension.h"
+#include "common/tween/tween_setting.h"
 #include "platform/core/world.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemDetailPanel {

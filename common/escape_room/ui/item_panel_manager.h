@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
-#include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/item_name_dictionary.h"
+#include "common/escape_room/state/notify_dictionary.h"
 #include "common/tool/singleton_component.h"
 #include "common/ui/button_base.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
 

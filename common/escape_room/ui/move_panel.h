@@ -3,8 +3,8 @@
 // unless a puzzle's clear is pending.
 #pragma once
 
-#include "common/ui/button_base.h"
 #include "common/tool/singleton_component.h"
+#include "common/ui/button_base.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/stream.h"
 

@@ -1,9 +1,9 @@
 #include "common/escape_room/ui/register_room_ui.h"
 
+#include "common/escape_room/state/table_codecs.h"
 #include "common/escape_room/ui/item_detail_panel.h"
 #include "common/escape_room/ui/item_panel_manager.h"
 #include "common/escape_room/ui/move_panel.h"
-#include "common/escape_room/state/table_codecs.h"
 #include "common/ui/button_builder.h"
 #include "platform/content/field_codec.h"
 
