@@ -25,7 +25,7 @@ struct Texture {
 struct Sprite {
     std::string address;
     std::shared_ptr<const Texture> texture;
-    Rect rect;                      // pixels, inside the texture
+    Rect rect;                      // pixels, inside the texture, from its top-left corner
     Vector2 pivot{0.5f, 0.5f};      // 0..1 of the rect
     float pixelsPerUnit = kDefaultPixelsPerUnit;
 

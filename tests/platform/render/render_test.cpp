@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "common/ui/camera_init.h"
 #include "platform/device/headless_device.h"
@@ -155,6 +157,21 @@ TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
     auto& shadow = raised.AddComponent<Shadow>();
     shadow.effectColor = {0, 0, 0, 1};
     shadow.effectDistance = {20, -20};
+    // A button mid-punch: twice its size about its centre (screen centre 120, 630).
+    GameObject& punched = MakeElement(canvas, "Punched", {-300, -300}, {50, 50});
+    punched.AddComponent<Image>().color = {1, 0, 1, 1};
+    punched.transform().SetLocalScale({2, 2, 1});
+    // A picture that arrived as bytes (a downloaded icon) rather than as a content file.
+    auto bytes = std::make_shared<Texture>();
+    bytes->address = "icon";
+    {
+        std::ifstream in(content.Path() / "Sprites/white.png", std::ios::binary);
+        bytes->bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_TRUE(ReadPngSize(*bytes->bytes, bytes->width, bytes->height));
+    Image& icon = MakeElement(canvas, "Icon", {0, -700}, {100, 100}).AddComponent<Image>();
+    icon.sprite = MakeSprite(bytes);
+    icon.color = {0, 1, 1, 1};
     Shoot();
 
     struct Check {
@@ -172,6 +189,9 @@ TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
         {"image with a shadow", 420, 630, {255, 0, 0}},
         {"shadow below and right of it", 450, 660, {0, 0, 0}},
         {"no shadow above it", 420, 602, {0, 0, 255}},
+        {"scaled-up button beyond its own rectangle", 140, 650, {255, 0, 255}},
+        {"just outside the scaled button", 148, 658, {0, 0, 255}},
+        {"picture made from bytes", 270, 830, {0, 255, 255}},
     };
     for (const Check& c : checks) ExpectPixel(At(c.x, c.y), c.want, c.where);
 }
