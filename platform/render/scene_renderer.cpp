@@ -93,7 +93,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, t] : shaped_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
-    IMG_Quit();
+    // IMG_Quit is left out: it does not count its users and would stop decoding for all of them.
 }
 
 void SceneRenderer::DropShaped(const SDL_Texture* base) {

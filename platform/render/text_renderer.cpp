@@ -87,7 +87,8 @@ struct TextRenderer::Face {
 };
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> chain) : renderer_(renderer) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("the font engine did not start: ") + TTF_GetError());
+    // TTF_Init and TTF_Quit count, so several renderers can share the font engine.
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("the font engine did not start: ") + TTF_GetError());
     for (FontFace& f : chain) {
         auto face = std::make_unique<Face>();
         face->face = std::move(f);
@@ -97,7 +98,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> chain) 
             faces_.pop_back();
         }
     }
-    if (faces_.empty()) throw std::runtime_error("no font could be opened for text labels");
+    if (faces_.empty()) {
+        TTF_Quit();
+        throw std::runtime_error("no font could be opened for text labels");
+    }
 }
 
 TextRenderer::~TextRenderer() {
