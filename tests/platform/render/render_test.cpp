@@ -328,6 +328,47 @@ TEST_F(Offscreen, WindowEventsBecomePointerEventsPauseResumeAndQuit) {
     EXPECT_EQ(log, (std::vector<std::string>{"pause", "click at 275,485", "quit", "resume", "quit"}));
 }
 
+TEST_F(Offscreen, ResizingTheWindowRefitsTheCameraOnTheNextFrame) {
+    Open(540, 960);
+    GameObject& cam = MakeCamera({0, 0.5f, 0, 1});
+    cam.AddComponent<Quillon::Common::Scripts::Camera::CameraInit>();
+    EXPECT_EQ(cam.GetComponent<Camera>()->viewportRect, (Rect{0, 0, 1, 1})) << "9:16 fills the 540x960 screen";
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);  // the host's only window
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 768, 1024);
+    Shoot(1);
+    EXPECT_EQ(device.Screen().width, 768);
+    EXPECT_EQ(device.Screen().height, 1024);
+    ASSERT_EQ(shot->w, 768);
+    ExpectPixel(At(40, 512), {0, 0, 0}, "left bar after the resize");
+    ExpectPixel(At(384, 512), {0, 128, 0}, "picture after the resize");
+}
+
+TEST_F(Offscreen, TouchesArePointerContactsToo) {
+    Open(540, 960);
+    std::vector<std::string> log;
+    host->world().CreateObject("App").AddComponent<PointerEventDispatcher>();
+    GameObject& canvas = MakeCanvas();
+    GameObject& button = MakeElement(canvas, "Button", {0, 0}, {200, 200});
+    button.AddComponent<Image>();
+    button.AddComponent<PointerEventTrigger>().triggers.push_back(
+        {EventTriggerType::PointerClick, [&](const PointerEventData& d) { log.push_back("click by " + std::to_string(d.pointerId)); }});
+    auto finger = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 77;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 0.51f, 0.5f);
+    finger(SDL_FINGERUP, 0.51f, 0.5f);
+    ASSERT_TRUE(host->Run({2, std::nullopt}));
+    EXPECT_EQ(log, (std::vector<std::string>{"click by 1"}));
+}
+
 TEST_F(Offscreen, WithoutADisplayOrTheOffscreenDriverNoWindowOpens) {
     unsetenv("SDL_VIDEODRIVER");
     const char* display = std::getenv("DISPLAY");
