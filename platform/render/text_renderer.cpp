@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/rich_text.h"
@@ -52,6 +53,17 @@ bool BreaksAnywhere(char32_t c) {
 }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+
+// Japanese line-breaking rules: closing punctuation, small kana and the long-vowel mark never
+// start a line; opening brackets never end one.
+bool NoLineStart(char32_t c) {
+    static constexpr std::u32string_view kChars = U"、。，．・：；？！ー）」』】〕〉》〙〗’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ)]}!?,.:;%";
+    return kChars.find(c) != std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+    static constexpr std::u32string_view kChars = U"（「『【〔〈《〘〖‘“([{";
+    return kChars.find(c) != std::u32string_view::npos;
+}
 
 }  // namespace
 
@@ -187,6 +199,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
         const int size = pixelSize(span.size);
         Piece piece;
         bool pieceAlone = false;  // the piece is one character of a script without spaces
+        bool holdOpen = false;    // the last character was an opening bracket: the next one joins it
         auto close = [&] {
             if (piece.runs.empty()) return;
             finish(piece);
@@ -212,7 +225,9 @@ TextImage TextRenderer::Build(const TextRequest& req) {
             }
             const Piece::Kind kind = IsSpace(c) ? Piece::Space : Piece::Word;
             const bool alone = BreaksAnywhere(c);
-            if (piece.kind != kind || alone || pieceAlone) close();
+            const bool staysWithPrevious = NoLineStart(c) && piece.kind == Piece::Word && !piece.runs.empty();
+            if (!staysWithPrevious && !holdOpen && (piece.kind != kind || alone || pieceAlone)) close();
+            holdOpen = NoLineEnd(c);
             piece.kind = kind;
             pieceAlone = alone;
             face = FaceFor(c, face);

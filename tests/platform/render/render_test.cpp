@@ -248,6 +248,23 @@ TEST_F(Offscreen, TextWrapsKeepsLineBreaksAndGrowsWithSizeTags) {
     EXPECT_GT(InkIn(120, 822, 132, 840), 0);
 }
 
+TEST_F(Offscreen, JapaneseLinesNeverStartWithClosingPunctuation) {
+    Open(540, 960);
+    MakeCamera({1, 1, 1, 1});
+    GameObject& canvas = MakeCanvas();
+    // Four 20-pixel characters fit on a line of the 85-pixel box; the full stop after the fourth
+    // takes that character down with it.
+    auto& text = MakeElement(canvas, "Japanese", {0, 0}, {170, 200}).AddComponent<TextLabel>();
+    text.text = "あいうえ。かきくけ";
+    text.fontSize = 40;
+    text.alignment = TextAlignment::UpperLeft;
+    Shoot();
+    // Box: x 227..312, y 430..530. The second line starts with a full-height character, where a
+    // full stop would only have ink in the lower half of its cell.
+    EXPECT_EQ(InkLines(227, 430, 312, 530), 3);
+    EXPECT_EQ(InkIn(290, 430, 312, 450), 0) << "the first line ends after three characters";
+}
+
 TEST_F(Offscreen, ACameraFittedTo9By16ShowsBarsOnA768By1024Screen) {
     Open(768, 1024);
     GameObject& cam = MakeCamera({0, 0.5f, 0, 1});
