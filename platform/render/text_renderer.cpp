@@ -164,6 +164,7 @@ struct Piece {
 
 struct Line {
     std::vector<Run> runs;
+    bool wrapped = false;  // begun by wrapping (not by a line break of the text)
     int width = 0;
     int ascent = 0;
     int height = 0;
@@ -238,12 +239,9 @@ TextImage TextRenderer::Build(const TextRequest& req) {
 
     // 2. Lines.
     const int maxWidth = static_cast<int>(std::floor(req.boxWidth));
-    struct {
-        std::vector<Line> lines;
-    } laid;
-    laid.lines.emplace_back();
+    std::vector<Line> lines(1);
     auto place = [&](const Piece& p) {
-        Line& line = laid.lines.back();
+        Line& line = lines.back();
         for (const Run& r : p.runs) {
             if (!line.runs.empty() && line.runs.back().face == r.face && line.runs.back().size == r.size) {
                 line.runs.back().text += r.text;
@@ -268,22 +266,21 @@ TextImage TextRenderer::Build(const TextRequest& req) {
                 Piece one;
                 one.runs.push_back({run.face, run.size, run.text.substr(start, at - start)});
                 finish(one);
-                if (req.wrap && laid.lines.back().width > 0 && laid.lines.back().width + one.width > maxWidth) laid.lines.emplace_back();
+                if (req.wrap && lines.back().width > 0 && lines.back().width + one.width > maxWidth) lines.push_back({{}, true});
                 place(one);
             }
         }
     };
     for (const Piece& p : pieces) {
-        Line& line = laid.lines.back();
+        Line& line = lines.back();
         if (p.kind == Piece::Break) {
             if (line.runs.empty()) line.runs.push_back(p.runs.front());  // keeps the empty line's height
-            laid.lines.emplace_back();
+            lines.emplace_back();
             continue;
         }
-        if (req.wrap && p.kind == Piece::Word && line.width > 0 && line.width + p.width > maxWidth) {
-            laid.lines.emplace_back();
-        }
-        if (p.kind == Piece::Space && req.wrap && laid.lines.back().width == 0 && laid.lines.size() > 1) continue;
+        if (req.wrap && p.kind == Piece::Word && line.width > 0 && line.width + p.width > maxWidth) lines.push_back({{}, true});
+        // Spaces where a line was wrapped vanish; those after a line break of the text indent.
+        if (p.kind == Piece::Space && lines.back().wrapped && lines.back().width == 0) continue;
         if (req.wrap && p.kind == Piece::Word && p.width > maxWidth)
             placeLongWord(p);
         else
@@ -293,7 +290,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
     // 3. Metrics; trailing spaces do not count towards a line's width when aligning.
     int totalHeight = 0;
     const int baseSize = pixelSize(req.fontSize);
-    for (Line& line : laid.lines) {
+    for (Line& line : lines) {
         while (!line.runs.empty()) {
             Run& last = line.runs.back();
             size_t keep = last.text.find_last_not_of(" \t");
@@ -318,10 +315,10 @@ TextImage TextRenderer::Build(const TextRequest& req) {
             }
     }
     std::vector<int> tops;
-    for (size_t i = 0; i < laid.lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         tops.push_back(totalHeight);
-        const Line& line = laid.lines[i];
-        totalHeight += i + 1 < laid.lines.size() ? static_cast<int>(std::lround(line.height * req.lineSpacing)) : line.height;
+        const Line& line = lines[i];
+        totalHeight += i + 1 < lines.size() ? static_cast<int>(std::lround(line.height * req.lineSpacing)) : line.height;
     }
 
     const int column = static_cast<int>(req.alignment) % 3;  // left, centre, right
@@ -330,7 +327,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
     std::vector<float> lefts;
     float minX = 0, maxX = 0;
     bool any = false;
-    for (const Line& line : laid.lines) {
+    for (const Line& line : lines) {
         const float x = column == 0 ? 0 : column == 1 ? (req.boxWidth - line.width) * 0.5f : req.boxWidth - line.width;
         lefts.push_back(std::floor(x));
         if (line.width == 0) continue;
@@ -348,8 +345,8 @@ TextImage TextRenderer::Build(const TextRequest& req) {
     if (!surface) return image;
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
     const SDL_Color white{255, 255, 255, 255};
-    for (size_t i = 0; i < laid.lines.size(); ++i) {
-        const Line& line = laid.lines[i];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
         float x = lefts[i] - minX;
         for (const Run& r : line.runs) {
             TTF_Font* font = Font(r.face, r.size);
