@@ -1,5 +1,7 @@
 #include "platform/core/scheduler.h"
 
+#include "platform/core/guard.h"
+
 namespace Quillon::Platform {
 
 TimerId Scheduler::Add(Item item, WeakLife owner) {
@@ -36,7 +38,7 @@ void Scheduler::RunPosted() {
         std::lock_guard lock(postedMutex_);
         batch.swap(posted_);
     }
-    for (auto& w : batch) w();
+    for (auto& w : batch) Guarded([] { return "Error in work posted to the main thread"; }, w);
 }
 
 void Scheduler::RunDue(int64_t frame, double now) {
@@ -55,7 +57,7 @@ void Scheduler::RunDue(int64_t frame, double now) {
             auto work = std::move(item.work);
             const TimerId id = it->first;
             items_.erase(it);
-            work();
+            Guarded([] { return "Error in scheduled work"; }, work);
             it = items_.upper_bound(id);
             continue;
         }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/guard.h"
 #include "platform/core/log.h"
 
 namespace Quillon::Platform {
@@ -20,6 +21,11 @@ void LogTaskError(const std::exception_ptr& error) {
         Log::Error("Unhandled error in a task");
     }
 }
+// "OnStart of Root/Child" for error lines.
+auto At(const char* point, const Component& c) {
+    return [point, &c] { return std::string("Error in ") + point + " of " + (c.HasOwner() ? c.gameObject().Path() : std::string("?")); };
+}
+
 }  // namespace
 
 World::World()
@@ -94,11 +100,11 @@ void World::OnComponentAttached(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         live_.push_back({&c, c.Life()});
-        c.OnCreated();
+        Guarded(At("OnCreated", c), [&] { c.OnCreated(); });
     }
     if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_ && !c.destroyed_) {
         c.enabledCalled_ = true;
-        c.OnEnabled();
+        Guarded(At("OnEnabled", c), [&] { c.OnEnabled(); });
     }
     if (c.enabled_ && !c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -122,7 +128,7 @@ void World::RunCreation(const std::vector<GameObject*>& roots) {
     }
     std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
     for (auto& r : refs)
-        if (Component* c = r.Get(); c && !c->destroyed_) c->OnCreated();
+        if (Component* c = r.Get(); c && !c->destroyed_) Guarded(At("OnCreated", *c), [&] { c->OnCreated(); });
     for (auto& r : refs)
         if (Component* c = r.Get()) OnComponentAttached(*c);
 }
@@ -152,7 +158,7 @@ void World::OnDeactivated(GameObject& root) {
     for (auto& r : going)
         if (Component* c = r.Get(); c && c->enabledCalled_) {
             c->enabledCalled_ = false;
-            c->OnDisabled();
+            Guarded(At("OnDisabled", *c), [&] { c->OnDisabled(); });
         }
 }
 
@@ -303,14 +309,15 @@ void World::DestroyTree(GameObject& object) {
             c.destroyed_ = true;
             if (c.enabledCalled_) {
                 c.enabledCalled_ = false;
-                c.OnDisabled();
+                Guarded(At("OnDisabled", c), [&] { c.OnDisabled(); });
             }
-            if (c.created_) c.OnDestroyed();
+            if (c.created_) Guarded(At("OnDestroyed", c), [&] { c.OnDestroyed(); });
             auto disposers = std::move(c.disposers_);
-            for (auto& d : disposers) d();
+            for (auto& d : disposers) Guarded(At("a disposer", c), d);
         }
         auto disposers = std::move(o->disposers_);
-        for (auto& d : disposers) d();
+        const std::string path = o->Path();
+        for (auto& d : disposers) Guarded([&] { return "Error in a disposer of " + path; }, d);
     }
 }
 
@@ -368,16 +375,16 @@ void World::Tick(double deltaSeconds) {
     time_ += deltaSeconds;
     scheduler_.SetClock(frame_, time_);
     scheduler_.RunPosted();                                                  // 1
-    for (auto& s : steps_[static_cast<int>(FrameStep::Pointer)]) s();        // 2
+    RunSteps(FrameStep::Pointer);                                            // 2
     RunStarts();                                                             // 3
     RunUpdates();                                                            // 4
     scheduler_.RunDue(frame_, time_);                                        // 5
     ReapTasks();
-    for (auto& s : steps_[static_cast<int>(FrameStep::Tweens)]) s();         // 6
+    RunSteps(FrameStep::Tweens);                                             // 6
     RunDestruction();                                                        // 7
     ApplyPendingSceneLoad();
     ReapTasks();
-    for (auto& s : steps_[static_cast<int>(FrameStep::Draw)]) s();           // 8
+    RunSteps(FrameStep::Draw);                                               // 8
 }
 
 namespace {
@@ -387,6 +394,12 @@ bool InDestroyedTree(const GameObject& object) {
     return false;
 }
 }  // namespace
+
+void World::RunSteps(FrameStep step) {
+    static const char* names[] = {"the pointer step", "the tween step", "the draw step"};
+    for (auto& work : steps_[static_cast<int>(step)])
+        Guarded([&] { return std::string("Error in ") + names[static_cast<int>(step)]; }, work);
+}
 
 void World::RunStarts() {
     std::vector<Live> queue = std::move(startQueue_);
@@ -401,7 +414,7 @@ void World::RunStarts() {
         if (InDestroyedTree(c.gameObject())) continue;
         if (!c.IsActiveAndEnabled()) continue;  // queued again when it is activated
         c.started_ = true;
-        c.OnStart();
+        Guarded(At("OnStart", c), [&] { c.OnStart(); });
     }
 }
 
@@ -409,7 +422,8 @@ void World::RunUpdates() {
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Component& c = *live_[i].component;
-        if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_) c.OnUpdate();
+        if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
+            Guarded(At("OnUpdate", c), [&] { c.OnUpdate(); });
     }
 }
 
@@ -424,11 +438,11 @@ void World::RunDestruction() {
             if (!c) continue;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->OnDisabled();
+                Guarded(At("OnDisabled", *c), [&] { c->OnDisabled(); });
             }
-            if (c->created_) c->OnDestroyed();
+            if (c->created_) Guarded(At("OnDestroyed", *c), [&] { c->OnDestroyed(); });
             auto disposers = std::move(c->disposers_);
-            for (auto& d : disposers) d();
+            for (auto& d : disposers) Guarded(At("a disposer", *c), d);
             auto& list = c->owner_->components_;
             std::erase_if(list, [&](const auto& p) { return p.get() == c; });
         }
@@ -487,12 +501,12 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
 
 void World::SetPaused(bool paused) {
     paused_ = paused;
-    ForEachComponent([paused](Component& c) { c.OnPause(paused); });
+    ForEachComponent([paused](Component& c) { Guarded(At("OnPause", c), [&] { c.OnPause(paused); }); });
 }
 
 void World::Quit() {
     quitRequested_ = true;
-    ForEachComponent([](Component& c) { c.OnQuit(); });
+    ForEachComponent([](Component& c) { Guarded(At("OnQuit", c), [&] { c.OnQuit(); }); });
 }
 
 }  // namespace Quillon::Platform

@@ -127,6 +127,7 @@ public:
     void OnDeactivated(GameObject& root);
 
 private:
+    void RunSteps(FrameStep step);
     void RunStarts();
     void RunUpdates();
     void RunDestruction();

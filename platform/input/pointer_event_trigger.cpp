@@ -1,12 +1,17 @@
 #include "platform/input/pointer_event_trigger.h"
 
+#include "platform/core/guard.h"
+#include "platform/core/game_object.h"
+
 namespace Quillon::Platform {
 
 void PointerEventTrigger::Invoke(EventTriggerType type, const PointerEventData& data) const {
     std::vector<std::function<void(const PointerEventData&)>> run;
     for (const Entry& e : triggers)
         if (e.eventID == type && e.callback) run.push_back(e.callback);
-    for (const auto& callback : run) callback(data);
+    // A handler's fault is logged and the other handlers of the event still run.
+    for (const auto& callback : run)
+        Guarded([this] { return "Error in a pointer handler of " + gameObject().Path(); }, [&] { callback(data); });
 }
 
 }  // namespace Quillon::Platform

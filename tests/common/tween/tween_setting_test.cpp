@@ -314,11 +314,14 @@ TEST_F(TweenSettingTest, RectangleFadesUseTheCanvasGroupWhenAsked) {
 }
 
 TEST_F(TweenSettingTest, AuthoringFaultsAndOutOfRangeKinds) {
-    // A sprite fade without a renderer fails when the pose is set at creation.
+    // A sprite fade without a renderer fails when the pose is set at creation; the engine logs it.
     GameObject& bare = t.world.CreateObject("Bare");
     auto proto = std::make_unique<TweenSetting>();
     proto->_useShowingTweenType = TweenType::FADE;
-    EXPECT_THROW(bare.AddComponent(std::move(proto)), std::logic_error);
+    LogCapture log;
+    bare.AddComponent(std::move(proto));
+    EXPECT_TRUE(log.Lines().size() > 0 && log.Lines().back().level == LogLevel::Error &&
+                log.Lines().back().text.rfind("Error in OnCreated of Bare: ", 0) == 0);
 
     TweenSetting& setting = Plain("Odd", TweenType::MOVE);
     setting._useTranType = static_cast<TranType>(7);

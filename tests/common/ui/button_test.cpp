@@ -3,6 +3,8 @@
 // released when the button dies during its punch.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+
 #include "common/ui/button_builder.h"
 #include "platform/core/game_object.h"
 #include "tests/common/ui/button_fixture.h"
@@ -114,7 +116,11 @@ TEST_F(ButtonTest, AButtonThatDestroysItsOwnPanelDuringThePunchLeavesNoLock) {
 TEST_F(ButtonTest, AnAnimationTypeOutsideTheEnumerationIsAnError) {
     MakeButtons("");
     a->GetComponent<CountingButton>()->_defaultAnimType = static_cast<ButtonDefaultAnimType>(7);
-    EXPECT_THROW(t.Tap(*a), std::out_of_range);
+    Quillon::Platform::LogCapture log;
+    t.Tap(*a);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().level, Quillon::Platform::LogLevel::Error);
+    EXPECT_EQ(log.Lines().back().text.rfind("Error in a pointer handler of " + a->Path() + ": ", 0), 0u) << log.Lines().back().text;
 }
 
 TEST_F(ButtonTest, TheContentNamesTheAnimationTypeByNameOrNumber) {

@@ -3,6 +3,8 @@
 // faults those patterns refuse.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+
 #include "common/tween/tween_setting.h"
 #include "common/ui/close_canvas_button.h"
 #include "common/ui/dialog_patterns.h"
@@ -142,7 +144,11 @@ TEST_F(DialogPatternsTest, MissingTweenSettingsAreAuthoringFaults) {
 
     GameObject& canvas = Ui("Broken", R"({"name": "Close", "rect": {}, "components": [{"type": "Image"}, {"type": "CloseCanvasButton"}]})");
     t.Frames(1);
-    EXPECT_THROW(t.Tap(*canvas.Find("Close")), std::logic_error);
+    Quillon::Platform::LogCapture log;
+    t.Tap(*canvas.Find("Close"));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().level, Quillon::Platform::LogLevel::Error);
+    EXPECT_NE(log.Lines().back().text.find("Close: "), std::string::npos) << log.Lines().back().text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // cameras and canvases.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
 #include "common/ui/loading_anim.h"
@@ -78,7 +80,11 @@ TEST_F(UiHelpersTest, TextSetterWritesItsTextWhenCreated) {
 
 TEST_F(UiHelpersTest, TextSetterWithoutALabelIsAnAuthoringFault) {
     t.WriteContent("Bare.json", R"({"name": "Bare", "components": [{"type": "TextSetter", "_text": "x"}]})");
-    EXPECT_THROW(t.world.Instantiate("Bare"), std::logic_error);
+    Quillon::Platform::LogCapture log;
+    t.world.Instantiate("Bare");
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().level, Quillon::Platform::LogLevel::Error);
+    EXPECT_EQ(log.Lines().back().text.rfind("Error in OnCreated of Bare: ", 0), 0u) << log.Lines().back().text;
 }
 
 struct AspectCase {

@@ -247,6 +247,42 @@ TEST_F(EngineTest, TaskErrorsAreLogged) {
     EXPECT_TRUE(log.Contains("Unhandled error in a task: boom"));
 }
 
+// Fails at chosen life points, to show that one faulty component does not stop the frame loop.
+class Faulty : public Component {
+public:
+    bool failStart = false, failUpdate = false;
+    int updates = 0;
+
+protected:
+    void OnStart() override {
+        if (failStart) throw std::runtime_error("no start");
+    }
+    void OnUpdate() override {
+        ++updates;
+        if (failUpdate) throw std::logic_error("no update");
+    }
+};
+
+TEST_F(EngineTest, FaultsInLifePointsAndTimersAreLoggedAndTheLoopGoesOn) {
+    LogCapture log;
+    GameObject& a = t.world.CreateObject("A");
+    auto& bad = a.AddComponent<Faulty>();
+    bad.failStart = true;
+    bad.failUpdate = true;
+    GameObject& b = t.world.CreateObject("B");
+    auto& good = b.AddComponent<Faulty>();
+    bool later = false;
+    t.world.scheduler().NextFrame([] { throw std::runtime_error("timer fault"); });
+    t.world.scheduler().NextFrame([&] { later = true; });
+    t.Frames(2);
+    EXPECT_EQ(good.updates, 2);
+    EXPECT_EQ(bad.updates, 2);
+    EXPECT_TRUE(later) << "work after a faulty item still runs";
+    EXPECT_TRUE(log.Contains("Error in OnStart of A: no start"));
+    EXPECT_EQ(log.Count("Error in OnUpdate of A: no update"), 2);
+    EXPECT_TRUE(log.Contains("Error in scheduled work: timer fault"));
+}
+
 TEST_F(EngineTest, StreamsPublishInOrderAndSubscriptionsEndWithTheirObject) {
     Subject<int> subject;
     std::vector<std::string> got;
