@@ -56,7 +56,6 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
         // a GPU renderer (and its driver's memory) behind that framebuffer as well.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        software_ = true;
     }
     if (!renderer_) {
         const std::string error = SDL_GetError();
@@ -64,6 +63,8 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowUnavailable("no renderer for the window (" + error + ")");
     }
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)));
     RefreshScreen();
 
@@ -225,7 +226,7 @@ bool WindowHost::Run(const RunOptions& options) {
             return true;
         }
         // Without vsync, keep to about 60 frames a second.
-        if (software_ && !options.frames) {
+        if (!vsync_ && !options.frames) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
         }

@@ -76,7 +76,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     bool background_ = false;
-    bool software_ = false;
+    bool vsync_ = false;  // presenting waits for the display's refresh
     std::map<long long, int> fingers_;  // SDL finger ids to pointer ids
 };
 
