@@ -32,6 +32,7 @@ struct ScratchFolder {
     std::filesystem::path path;
 };
 
+// One scripted event while `range(0)` other scripted objects are in the scene.
 void BM_ScriptEvent(benchmark::State& state) {
     Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
     ScratchFolder folder;
@@ -43,16 +44,21 @@ void BM_ScriptEvent(benchmark::State& state) {
     auto manager = std::make_unique<StateManager>();
     manager->stateNameList = {"IsOpenDrawer", "IsClearClockMystery"};
     StateManager& states = static_cast<StateManager&>(world.CreateObject("StateManager").AddComponent(std::move(manager)));
-    GameObject& drawer = world.CreateObject("Drawer");
-    auto script = std::make_unique<RoomScript>();
-    script->script = std::make_shared<LuaScript>(LuaScript{
+    const auto source = std::make_shared<LuaScript>(LuaScript{
         "bench/Scripts/Drawer",
         "return { OnClearMystery = function(obj) StateManager.Instance.AllStates['IsClearClockMystery'] = 1 end }"});
-    drawer.AddComponent(std::move(script));
+    const auto addScript = [&](GameObject& o) {
+        auto script = std::make_unique<RoomScript>();
+        script->script = source;
+        o.AddComponent(std::move(script));
+    };
+    for (int i = 0; i < state.range(0); ++i) addScript(world.CreateObject("Other" + std::to_string(i)));
+    GameObject& drawer = world.CreateObject("Drawer");
+    addScript(drawer);
     world.Tick(1.0 / 60);
     for (auto _ : state) world.SendScriptEvent(drawer, "OnClearMystery");
     if (std::as_const(states.AllStates)["IsClearClockMystery"] != 1) state.SkipWithError("the handler did not write the state");
 }
-BENCHMARK(BM_ScriptEvent);
+BENCHMARK(BM_ScriptEvent)->Arg(0)->Arg(50);
 
 }  // namespace

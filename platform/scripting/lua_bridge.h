@@ -19,6 +19,9 @@ struct NativeObject {
     WeakLife life;
 };
 
+// Where a class's metatable keeps the userdata it handed out, by native pointer.
+const void* CacheKey();
+
 // The native object at `index`, or nullptr if the value is not one.
 NativeObject* ToNative(lua_State* L, int index);
 

@@ -147,14 +147,34 @@ void ScriptCall::PushString(std::string_view value) { lua_pushlstring(S(state_),
 
 void ScriptCall::PushObject(void* object, const ScriptClass& cls, WeakLife life) {
     lua_State* L = S(state_);
+    if (!lua_checkstack(L, 4)) throw ScriptError("not enough stack space to pass an object");
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &cls) != LUA_TTABLE)
+        luaL_error(L, "the class %s was registered after this script state was created", cls.name.c_str());
+    const int metatable = lua_gettop(L);
+    lua_rawgetp(L, metatable, LuaBridge::CacheKey());
+    const int cache = lua_gettop(L);
+    // One userdata per native object for as long as the script holds it: handing the same object
+    // to every event makes no garbage, and garbage userdata wait for their finalizers.
+    if (lua_rawgetp(L, cache, object) == LUA_TUSERDATA) {
+        const LuaBridge::NativeObject* held = LuaBridge::ToNative(L, -1);
+        if (held && !held->life.expired() && !held->life.owner_before(life) && !life.owner_before(held->life)) {
+            lua_replace(L, metatable);
+            lua_settop(L, metatable);
+            return;
+        }
+    }
+    lua_pop(L, 1);
     void* mem = lua_newuserdatauv(L, sizeof(LuaBridge::NativeObject), 0);
     auto* o = new (mem) LuaBridge::NativeObject;
     o->object = object;
     o->cls = &cls;
     o->life = std::move(life);
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &cls) != LUA_TTABLE)
-        luaL_error(L, "the class %s was registered after this script state was created", cls.name.c_str());
+    lua_pushvalue(L, metatable);
     lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, cache, object);
+    lua_replace(L, metatable);
+    lua_settop(L, metatable);
 }
 
 void ScriptCall::PushList() { lua_newtable(S(state_)); }
@@ -299,6 +319,12 @@ void InstallClass(lua_State* L, const ScriptClass& cls) {
         lua_setfield(L, -2, "__gc");
         lua_pushboolean(L, 0);
         lua_setfield(L, -2, "__metatable");  // scripts can neither read nor replace it
+        lua_newtable(L);  // the objects handed out, by native pointer, held weakly
+        lua_createtable(L, 0, 1);
+        lua_pushliteral(L, "v");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_rawsetp(L, -2, CacheKey());
         lua_rawsetp(L, LUA_REGISTRYINDEX, &cls);
     }
     if (cls.staticFunctions.empty() && cls.staticGetters.empty()) return;
@@ -320,6 +346,11 @@ void InstallClass(lua_State* L, const ScriptClass& cls) {
 }
 
 }  // namespace
+
+const void* CacheKey() {
+    static const char key = 0;
+    return &key;
+}
 
 NativeObject* ToNative(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) != sizeof(NativeObject)) return nullptr;

@@ -363,6 +363,9 @@ bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::st
         error = e.what();
     }
     --depth_;
+    // Userdata wait for their finalizers, which an emergency collection does not run; a full
+    // collection between calls keeps them from filling the cap.
+    if (depth_ == 0 && !broken_ && memory_.used > memory_.cap / 2) lua_gc(L_, LUA_GCCOLLECT);
     if (status == LUA_OK && aborted_) {
         status = LUA_ERRRUN;
         error = "instruction budget exceeded";

@@ -427,6 +427,16 @@ TEST_F(SandboxTest, BudgetIsPerCall) {
     EXPECT_TRUE(log.Texts().empty());
 }
 
+TEST_F(SandboxTest, ObjectsHandedToEveryCallDoNotFillTheMemoryCap) {
+    ScriptSandbox sandbox("test", ScriptLimits{1'000'000, 256u * 1024u});
+    const LuaScript script{"test/Many", "return { E = function(obj) local a, b = obj.parent, obj.parent.name end }"};
+    auto handlers = sandbox.Load(script);
+    ASSERT_TRUE(handlers);
+    GameObject& child = world.CreateObject("Child", &object);
+    for (int i = 0; i < 50'000; ++i) ASSERT_EQ(sandbox.Call(*handlers, "E", child), ScriptSandbox::CallResult::Done) << i;
+    EXPECT_TRUE(log.Texts().empty());
+}
+
 TEST(ScriptSyntax, ReportsAddressAndLine) {
     EXPECT_EQ(ScriptSandbox::CheckSyntax("return {}", "a/B"), std::nullopt);
     const auto error = ScriptSandbox::CheckSyntax("local x =\n\n= 2", "a/B");
