@@ -17,6 +17,9 @@ namespace Quillon::Platform {
 
 namespace {
 
+constexpr long long kShapedKeepFrames = 30;
+constexpr size_t kShapedBudgetBytes = 24u << 20;
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
@@ -99,6 +102,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::DropShaped(const SDL_Texture* base) {
     for (auto it = shaped_.begin(); it != shaped_.end();) {
         if (it->second.base == base) {
+            shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
             SDL_DestroyTexture(it->second.texture);
             it = shaped_.erase(it);
         } else {
@@ -113,8 +117,7 @@ void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
-SDL_Texture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, Color color, int& x, int& y, int& w, int& h) {
-    const SDL_Color c = ToSdl(color);
+const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, SDL_Color c, int& x, int& y) {
     float minX = q.corner[0].x, minY = q.corner[0].y, maxX = minX, maxY = minY;
     for (const Vector2& corner : q.corner) {
         minX = std::min(minX, corner.x);
@@ -125,14 +128,24 @@ SDL_Texture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, Color co
     x = static_cast<int>(std::lround(minX));
     y = static_cast<int>(std::lround(minY));
     // The shape to half a pixel, relative to where it is drawn, so that moving a picture keeps it.
-    std::vector<int> key{static_cast<int>(reinterpret_cast<uintptr_t>(texture) & 0x7fffffff),
-                         static_cast<int>(reinterpret_cast<uintptr_t>(texture) >> 31),
+    const auto address = reinterpret_cast<uintptr_t>(texture);
+    std::vector<int> key{static_cast<int>(address & 0x7fffffff), static_cast<int>(address >> 31),
                          static_cast<int>(q.source.x), static_cast<int>(q.source.y), static_cast<int>(q.source.w),
-                         static_cast<int>(q.source.h), (c.r << 24 | c.g << 16 | c.b << 8 | c.a)};
+                         static_cast<int>(q.source.h), (c.r << 16 | c.g << 8 | c.b)};
     for (const Vector2& corner : q.corner) {
         key.push_back(static_cast<int>(std::lround((corner.x - x) * 2)));
         key.push_back(static_cast<int>(std::lround((corner.y - y) * 2)));
     }
+    // Translucency is baked in only once it has held for a couple of frames: a fade would
+    // otherwise shape the picture anew on every frame.
+    Uint8 bake = 255;
+    if (c.a < 255) {
+        AlphaSeen& seen = alphaSeen_[key];
+        if (seen.alpha != c.a) seen = {c.a, frame_, frame_};
+        seen.lastSeen = frame_;
+        if (frame_ - seen.since >= 2) bake = c.a;
+    }
+    key.push_back(bake);
     auto it = shaped_.find(key);
     if (it == shaped_.end()) {
         ShapedTexture shaped;
@@ -145,22 +158,21 @@ SDL_Texture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, Color co
         SDL_SetRenderTarget(renderer_, shaped.texture);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        // Copies the picture's own alpha, tinted: the shaped picture then blends without any
-        // modulation, which is the software blitter's fast path.
+        // Copies the picture's own alpha, tinted (and faded when baked): drawing the shaped picture
+        // then blends without any modulation, which is the software blitter's fast path.
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         Quad local = q;
         local.Offset({static_cast<float>(-x), static_cast<float>(-y)});
-        DrawQuadDirect(local, texture, color);
+        DrawQuadDirect(local, texture, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, bake / 255.0f});
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer_, previous);
-        const bool opaque = opaque_.count(texture) && c.a == 255 && q.AxisAligned();
-        SDL_SetTextureBlendMode(shaped.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        shaped.opaque = bake == 255 && opaque_.count(texture) && q.AxisAligned();
+        shaped.alphaBaked = bake != 255;
+        shapedBytes_ += static_cast<size_t>(shaped.w) * shaped.h * 4;
         it = shaped_.emplace(std::move(key), shaped).first;
     }
     it->second.lastUsed = frame_;
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.texture;
+    return &it->second;
 }
 
 SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
@@ -209,10 +221,12 @@ void SceneRenderer::DrawQuad(const Quad& q, SDL_Texture* texture, Color color) {
                           std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     if (software_ && texture && !(oneToOne && plain)) {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (SDL_Texture* shaped = Shaped(q, texture, color, x, y, w, h)) {
-            const SDL_Rect dst{x, y, w, h};
-            SDL_RenderCopy(renderer_, shaped, nullptr, &dst);
+        int x = 0, y = 0;
+        if (const ShapedTexture* shaped = Shaped(q, texture, c, x, y)) {
+            SDL_SetTextureAlphaMod(shaped->texture, shaped->alphaBaked ? 255 : c.a);
+            SDL_SetTextureBlendMode(shaped->texture, shaped->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect dst{x, y, shaped->w, shaped->h};
+            SDL_RenderCopy(renderer_, shaped->texture, nullptr, &dst);
             return;
         }
     }
@@ -267,15 +281,20 @@ void SceneRenderer::Draw(const World& world, Vector2 screen) {
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Root& root : roots) DrawCanvas(*root.object, screen);
     text_.EndFrame();
-    ++frame_;
-    for (auto it = shaped_.begin(); it != shaped_.end();) {
-        if (frame_ - it->second.lastUsed > 60) {
-            SDL_DestroyTexture(it->second.texture);
-            it = shaped_.erase(it);
-        } else {
-            ++it;
-        }
+    // Shaped pictures not drawn for a while go, and so do those not drawn this frame while they
+    // take more than the budget (a picture scaled anew on every frame of a tween).
+    std::vector<std::map<std::vector<int>, ShapedTexture>::iterator> idle;
+    for (auto it = shaped_.begin(); it != shaped_.end(); ++it)
+        if (it->second.lastUsed < frame_) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : idle) {
+        if (frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= kShapedBudgetBytes) break;
+        shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+        SDL_DestroyTexture(it->second.texture);
+        shaped_.erase(it);
     }
+    std::erase_if(alphaSeen_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kShapedKeepFrames; });
+    ++frame_;
 }
 
 void SceneRenderer::DrawSprites(const World& world, Vector2 screen) {

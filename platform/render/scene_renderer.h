@@ -17,6 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace Quillon::Platform {
 
@@ -45,8 +46,10 @@ private:
     void DrawElement(const GameObject& object, Vector2 screen, float canvasScale);
     void DrawQuad(const Quad& quad, SDL_Texture* texture, Color color);
     void DrawQuadDirect(const Quad& quad, SDL_Texture* texture, Color color);
-    // Software rendering only: the picture already turned and scaled to the quad's shape.
-    SDL_Texture* Shaped(const Quad& quad, SDL_Texture* texture, Color color, int& x, int& y, int& w, int& h);
+    struct ShapedTexture;
+    // Software rendering only: the picture already turned, scaled and tinted to the quad's shape,
+    // to be drawn with its top-left corner at (x, y).
+    const ShapedTexture* Shaped(const Quad& quad, SDL_Texture* texture, SDL_Color color, int& x, int& y);
     void DropShaped(const SDL_Texture* base);
     void DestroyTexture(SDL_Texture* texture);
 
@@ -64,9 +67,18 @@ private:
         const SDL_Texture* base = nullptr;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool opaque = false;      // every pixel opaque: drawn fully visible, it needs no blending
+        bool alphaBaked = false;  // the draw's translucency is in the pixels
         long long lastUsed = 0;
     };
+    struct AlphaSeen {
+        unsigned char alpha = 255;
+        long long since = 0;
+        long long lastSeen = 0;
+    };
+    std::map<std::vector<int>, AlphaSeen> alphaSeen_;  // per shape: the translucency of its last draws
     std::map<std::vector<int>, ShapedTexture> shaped_;
+    size_t shapedBytes_ = 0;
     std::set<const SDL_Texture*> opaque_;
     long long frame_ = 0;
 };

@@ -172,7 +172,7 @@ TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
     Image& icon = MakeElement(canvas, "Icon", {0, -700}, {100, 100}).AddComponent<Image>();
     icon.sprite = MakeSprite(bytes);
     icon.color = {0, 1, 1, 1};
-    Shoot();
+    Shoot(4);  // long enough for steady translucency to be drawn the fast way too
 
     struct Check {
         const char* where;
