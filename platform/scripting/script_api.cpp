@@ -73,7 +73,6 @@ namespace {
 lua_State* S(void* p) { return static_cast<lua_State*>(p); }
 }  // namespace
 
-int ScriptCall::Count() const { return lua_gettop(S(state_)); }
 bool ScriptCall::IsNil(int index) const { return lua_isnoneornil(S(state_), index); }
 
 std::string ScriptCall::Where(int index) const {

@@ -96,7 +96,6 @@ class ScriptCall {
 public:
     ScriptCall(void* luaState, ScriptSandbox& sandbox) : state_(luaState), sandbox_(sandbox) {}
 
-    int Count() const;
     bool IsNil(int index) const;
     bool Bool(int index) const;
     int64_t Integer(int index) const;
@@ -169,22 +168,10 @@ struct ScriptValue<T> {
     static void Push(ScriptCall& c, T v) { c.PushNumber(static_cast<double>(v)); }
 };
 
-template <class E>
-    requires std::is_enum_v<E>
-struct ScriptValue<E> {
-    static E Read(const ScriptCall& c, int i) { return static_cast<E>(c.Integer(i)); }
-    static void Push(ScriptCall& c, E v) { c.PushInteger(static_cast<int64_t>(v)); }
-};
-
 template <>
 struct ScriptValue<std::string> {
     static std::string Read(const ScriptCall& c, int i) { return c.String(i); }
     static void Push(ScriptCall& c, std::string_view v) { c.PushString(v); }
-};
-
-template <>
-struct ScriptValue<const char*> {
-    static void Push(ScriptCall& c, const char* v) { v ? c.PushString(v) : c.PushNil(); }
 };
 
 template <class T>
@@ -251,11 +238,6 @@ struct ScriptValue<Bound<T>> {
         c.PushObject(const_cast<std::remove_const_t<T>*>(v.target),
                      ScriptApi::Instance().Require(typeid(std::remove_const_t<T>)), v.life);
     }
-};
-
-template <class T>
-struct ScriptValue<Ref<T>> {
-    static void Push(ScriptCall& c, const Ref<T>& v) { ScriptValue<T*>::Push(c, v.Get()); }
 };
 
 namespace detail {
