@@ -1,6 +1,7 @@
 #include "platform/scripting/script_sandbox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -117,9 +118,21 @@ void ChargeSpan(lua_State* L, lua_Integer first, lua_Integer last) {
     if (last >= first) ScriptSandbox::Of(L).Charge(L, static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first) + 1);
 }
 
-// table.insert, table.remove and table.sort walk the length the table reports (its __len).
+// table.insert and table.remove walk the length the table reports (its __len).
 int TableByLength(lua_State* L) {
     if (lua_type(L, 1) == LUA_TTABLE) ChargeSpan(L, 1, luaL_len(L, 1));
+    return CallOriginal(L);
+}
+
+// table.sort compares about n log n times, in C when no comparison function is given.
+int TableSort(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TTABLE) {
+        const lua_Integer n = luaL_len(L, 1);
+        lua_Integer rounds = 1;
+        for (lua_Integer k = n; k > 1; k >>= 1) ++rounds;
+        const auto length = static_cast<uint64_t>(n), perItem = static_cast<uint64_t>(rounds);
+        if (n > 0) ScriptSandbox::Of(L).Charge(L, length > UINT64_MAX / perItem ? UINT64_MAX : length * perItem);
+    }
     return CallOriginal(L);
 }
 
@@ -233,10 +246,8 @@ ScriptSandbox::ScriptSandbox(std::string name, ScriptLimits limits) : name_(std:
     lua_sethook(L_, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
 }
 
-ScriptSandbox::~ScriptSandbox() {
-    aborted_ = true;  // nothing of the script may run while the state is torn down
-    lua_close(L_);
-}
+// Scripts cannot have finalizers, so closing the state runs no script code.
+ScriptSandbox::~ScriptSandbox() { lua_close(L_); }
 
 ScriptSandbox& ScriptSandbox::Of(lua_State* L) { return **static_cast<ScriptSandbox**>(lua_getextraspace(L)); }
 
@@ -273,7 +284,8 @@ void ScriptSandbox::OpenLibraries() {
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
 
-    for (const char* name : {"insert", "remove", "sort"}) ReplaceField(L_, LUA_TABLIBNAME, name, TableByLength);
+    for (const char* name : {"insert", "remove"}) ReplaceField(L_, LUA_TABLIBNAME, name, TableByLength);
+    ReplaceField(L_, LUA_TABLIBNAME, "sort", TableSort);
     ReplaceField(L_, LUA_TABLIBNAME, "move", TableMove);
     ReplaceField(L_, LUA_TABLIBNAME, "concat", TableConcat);
     ReplaceField(L_, LUA_STRLIBNAME, "rep", StringRep);
