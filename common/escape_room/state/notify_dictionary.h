@@ -90,10 +90,7 @@ public:
 
     // Appends `callback` to the key's callbacks; the key need not be in the table yet.
     NotifyDisposer RegistCallback(const TKey& key, Callback callback) {
-        auto& list = (*m_callbackDictionary)[key];
-        auto grown = list ? std::make_shared<CallbackList>(*list) : std::make_shared<CallbackList>();
-        grown->push_back(callback);
-        list = std::move(grown);
+        Writable((*m_callbackDictionary)[key]).push_back(callback);
         return NotifyDisposer([weak = std::weak_ptr<CallbackMap>(m_callbackDictionary), key, callback] {
             if (auto callbacks = weak.lock()) Release(*callbacks, key, callback);
         });
@@ -120,10 +117,20 @@ public:
     }
 
 private:
-    // Lists are never changed in place: a registration or release stores a new list, so a write
-    // keeps calling the list it read even when a callback registers or releases others.
+    // A running write holds its own reference to the list it read; a registration or release
+    // during that write changes a copy, so the write keeps calling the list it read. Without a
+    // write running, lists change in place, so a view subscribing many objects to one state
+    // stays linear.
     using CallbackList = std::vector<Callback>;
-    using CallbackMap = std::unordered_map<TKey, std::shared_ptr<const CallbackList>>;
+    using CallbackMap = std::unordered_map<TKey, std::shared_ptr<CallbackList>>;
+
+    static CallbackList& Writable(std::shared_ptr<CallbackList>& list) {
+        if (!list)
+            list = std::make_shared<CallbackList>();
+        else if (list.use_count() > 1)
+            list = std::make_shared<CallbackList>(*list);
+        return *list;
+    }
 
     static void Release(CallbackMap& callbacks, const TKey& key, const Callback& callback) {
         const auto entry = callbacks.find(key);
@@ -131,9 +138,9 @@ private:
         const CallbackList& list = *entry->second;
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             if (*it == callback) {
-                auto shrunk = std::make_shared<CallbackList>(list);
-                shrunk->erase(shrunk->begin() + (list.rend() - it - 1));
-                entry->second = std::move(shrunk);
+                const auto index = list.rend() - it - 1;
+                CallbackList& writable = Writable(entry->second);
+                writable.erase(writable.begin() + index);
                 return;
             }
     }
