@@ -88,7 +88,8 @@ public:
     std::vector<T*> FindComponents() const {
         std::vector<T*> out;
         ForEachActiveObject([&](GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : o.Components())  // no per-object list: searches run every frame
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
             return false;
         });
         return out;
