@@ -1,8 +1,6 @@
 // Room script figures: one scripted event sent to an object whose handler writes one room state.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "common/escape_room/state/game_manager.h"
@@ -12,31 +10,18 @@
 #include "platform/save/save_store.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/room_script.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
 using Quillon::Common::Scripts::EscapeRoom::State::StateManager;
 
 namespace {
 
-// A data folder that lives as long as the benchmark.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("escape-bench-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 // One scripted event while `range(0)` other scripted objects are in the scene.
 void BM_ScriptEvent(benchmark::State& state) {
     Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
-    ScratchFolder folder;
-    auto store = SaveStore::OpenInFolder(folder.path);
+    Quillon::Testing::TempDir folder;
+    auto store = SaveStore::OpenInFolder(folder.Path());
     store->MakeCurrent();
     Quillon::GameManager::PlayingRoomId = "bench";
 

@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "common/escape_room/state/game_manager.h"
@@ -15,6 +13,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/core/world.h"
 #include "platform/save/save_store.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Common::Scripts::EscapeRoom;
 using Quillon::Platform::SaveBoolMap;
@@ -35,24 +34,10 @@ void BM_NotifyWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_NotifyWrite)->Arg(100);
 
-// A data folder that lives as long as the benchmark.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("escape-bench-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 void BM_StateManagerStart(benchmark::State& state) {
     State::RegisterStateComponents();
-    ScratchFolder folder;
-    auto store = Quillon::Platform::SaveStore::OpenInFolder(folder.path);
+    Quillon::Testing::TempDir folder;
+    auto store = Quillon::Platform::SaveStore::OpenInFolder(folder.Path());
     store->MakeCurrent();
     Quillon::GameManager::PlayingRoomId = "bench";
 
