@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/run_service.h"
 
 namespace Quillon::Platform {
 
@@ -53,18 +54,16 @@ public:
     virtual bool Loop() const = 0;
 };
 
-class AudioSystem {
+class AudioSystem : public RunService<AudioSystem> {
 public:
+    static constexpr const char* kNoCurrent = "no audio output is set up";
     AudioSystem() = default;
     virtual ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The audio output of the run. Throws std::logic_error when none has been made current.
-    static AudioSystem& Current();
-    static bool HasCurrent();
-    // Makes this the output of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
+    // Current() is the audio output of the run (MakeCurrent() sets it until another is made current or
+    // this one is destroyed); it throws std::logic_error while there is none.
 
     virtual std::unique_ptr<AudioPlayer> CreatePlayer(AudioOutput output) = 0;
     // While the application is paused (in the background) every player is held silent; players

@@ -10,7 +10,6 @@ namespace Quillon::Platform {
 
 namespace {
 
-std::atomic<DeviceServices*> g_current{nullptr};
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -94,19 +93,6 @@ bool IsOpenableUrl(std::string_view url) {
     return colon + 1 < url.size();
 }
 
-DeviceServices::~DeviceServices() {
-    DeviceServices* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
-
-DeviceServices& DeviceServices::Current() {
-    DeviceServices* device = g_current.load();
-    if (!device) throw std::logic_error("no device services are set up");
-    return *device;
-}
-
-bool DeviceServices::HasCurrent() { return g_current.load() != nullptr; }
-
-void DeviceServices::MakeCurrent() { g_current.store(this); }
+DeviceServices::~DeviceServices() = default;
 
 }  // namespace Quillon::Platform

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/core/run_service.h"
 
 namespace Quillon::Platform {
 
@@ -59,18 +60,16 @@ std::string BuildAppVersion();
 // "C" and "POSIX" (no locale) read as English.
 std::optional<std::string> NormaliseLanguageCode(std::string_view locale);
 
-class DeviceServices {
+class DeviceServices : public RunService<DeviceServices> {
 public:
+    static constexpr const char* kNoCurrent = "no device services are set up";
     DeviceServices() = default;
     virtual ~DeviceServices();
     DeviceServices(const DeviceServices&) = delete;
     DeviceServices& operator=(const DeviceServices&) = delete;
 
-    // The device of the run. Throws std::logic_error when none has been made current.
-    static DeviceServices& Current();
-    static bool HasCurrent();
-    // Makes this the device of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
+    // Current() is the device of the run (MakeCurrent() sets it until another is made current or
+    // this one is destroyed); it throws std::logic_error while there is none.
 
     // The system language as a lower-case ISO 639-1 code ("ja", "en", "pt").
     virtual std::string SystemLanguage() const = 0;

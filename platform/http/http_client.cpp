@@ -16,7 +16,6 @@ namespace Quillon::Platform {
 
 namespace {
 
-std::atomic<HttpClient*> g_current{nullptr};
 
 void GlobalInit() {
     static std::once_flag once;
@@ -171,20 +170,7 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
-HttpClient::~HttpClient() {
-    HttpClient* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
-
-HttpClient& HttpClient::Current() {
-    HttpClient* client = g_current.load();
-    if (!client) throw std::logic_error("no HTTP client is running");
-    return *client;
-}
-
-bool HttpClient::HasCurrent() { return g_current.load() != nullptr; }
-
-void HttpClient::MakeCurrent() { g_current.store(this); }
+HttpClient::~HttpClient() = default;
 
 Future<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) {
     const double seconds = std::max(0.001, std::min(timeoutSeconds, timeoutLimit_));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/run_service.h"
 #include "platform/core/task.h"
 #include "platform/core/world.h"
 
@@ -22,8 +23,9 @@ struct HttpResult {
     std::string error;    // why the request failed; empty on success
 };
 
-class HttpClient {
+class HttpClient : public RunService<HttpClient> {
 public:
+    static constexpr const char* kNoCurrent = "no HTTP client is running";
     static constexpr double kDefaultTimeoutSeconds = 10;
 
     // Results are posted to `world`.
@@ -33,11 +35,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client of the run. Throws std::logic_error when none has been made current.
-    static HttpClient& Current();
-    static bool HasCurrent();
-    // Makes this the client of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
+    // Current() is the client of the run (MakeCurrent() sets it until another is made current or
+    // this one is destroyed); it throws std::logic_error while there is none.
 
     // `timeoutSeconds` covers the whole request, connection included. Main thread only.
     Future<HttpResult> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);

@@ -19,7 +19,6 @@ namespace Quillon::Platform {
 
 namespace {
 
-std::atomic<PointerInput*> g_current{nullptr};
 
 struct RawContact {
     bool down;
@@ -230,20 +229,7 @@ PointerInput::PointerInput(World& world) : state_(std::make_shared<State>()) {
     });
 }
 
-PointerInput::~PointerInput() {
-    PointerInput* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
-
-PointerInput& PointerInput::Current() {
-    PointerInput* input = g_current.load();
-    if (!input) throw std::logic_error("no pointer input system is running");
-    return *input;
-}
-
-PointerInput* PointerInput::CurrentIfAny() { return g_current.load(); }
-
-void PointerInput::MakeCurrent() { g_current.store(this); }
+PointerInput::~PointerInput() = default;
 
 Vector2 PointerInput::ScreenSize() const { return DeviceScreenSize(); }
 

@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/run_service.h"
 #include "platform/core/world.h"
 
 namespace Quillon::Platform {
@@ -21,19 +22,17 @@ namespace Quillon::Platform {
 // the component enabled), no pointer event of any kind reaches anything.
 class PointerEventDispatcher : public Component {};
 
-class PointerInput {
+class PointerInput : public RunService<PointerInput> {
 public:
+    static constexpr const char* kNoCurrent = "no pointer input system is running";
     // Plugs into the pointer step of `world`'s frame loop.
     explicit PointerInput(World& world);
     ~PointerInput();
     PointerInput(const PointerInput&) = delete;
     PointerInput& operator=(const PointerInput&) = delete;
 
-    // The input system of the run. Throws std::logic_error when none has been made current.
-    static PointerInput& Current();
-    static PointerInput* CurrentIfAny();
-    // Makes this the input system of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
+    // Current() is the input system of the run (MakeCurrent() sets it until another is made current or
+    // this one is destroyed); it throws std::logic_error while there is none.
 
     // The device's screen size in pixels.
     Vector2 ScreenSize() const;

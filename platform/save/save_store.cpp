@@ -14,7 +14,6 @@ namespace Quillon::Platform {
 
 namespace {
 
-std::atomic<SaveStore*> g_current{nullptr};
 
 // The type tag stored beside every value; also the type names of error messages.
 template <SaveValue T>
@@ -168,10 +167,7 @@ SaveStore::SaveStore(const std::filesystem::path& file) : file_(file), db_(std::
         where + " is not a save store");
 }
 
-SaveStore::~SaveStore() {
-    SaveStore* self = this;
-    g_current.compare_exchange_strong(self, nullptr);
-}
+SaveStore::~SaveStore() = default;
 
 std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& dataFolder) {
     std::error_code ec;
@@ -179,16 +175,6 @@ std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& 
     if (ec) throw SaveError("cannot create the data folder " + dataFolder.string() + ": " + ec.message());
     return std::make_unique<SaveStore>(dataFolder / kFileName);
 }
-
-SaveStore& SaveStore::Current() {
-    SaveStore* store = g_current.load();
-    if (!store) throw std::logic_error("no save store is open");
-    return *store;
-}
-
-bool SaveStore::HasCurrent() { return g_current.load() != nullptr; }
-
-void SaveStore::MakeCurrent() { g_current.store(this); }
 
 bool SaveStore::KeyExists(std::string_view key) const {
     std::lock_guard lock(mutex_);

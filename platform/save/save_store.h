@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/run_service.h"
+
+
 namespace Quillon::Platform {
 
 using SaveIntMap = std::map<std::string, int32_t>;
@@ -41,8 +44,9 @@ public:
     using SaveError::SaveError;
 };
 
-class SaveStore {
+class SaveStore : public RunService<SaveStore> {
 public:
+    static constexpr const char* kNoCurrent = "no save store is open";
     // The file name of the store inside the data folder.
     static constexpr const char* kFileName = "save.db";
 
@@ -56,11 +60,8 @@ public:
     // Opens the store of a data folder (creating the folder).
     static std::unique_ptr<SaveStore> OpenInFolder(const std::filesystem::path& dataFolder);
 
-    // The store of the run. Throws std::logic_error when none has been made current.
-    static SaveStore& Current();
-    static bool HasCurrent();
-    // Makes this the store of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
+    // Current() is the store of the run (MakeCurrent() sets it until another is made current or
+    // this one is destroyed); it throws std::logic_error while there is none.
 
     const std::filesystem::path& File() const { return file_; }
 
