@@ -1,5 +1,6 @@
 #include "app/game/registration.h"
 
+#include "common/ads/ad_manager.h"
 #include "common/audio/audio_manager.h"
 #include "common/constants/test_manager.h"
 #include "common/escape_room/menu/how_to_canvas.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     Common::Scripts::UI::RegisterUiComponents();
     Common::Scripts::Audio::RegisterAudioServiceComponents();
     Common::Scripts::Audio::RegisterSoundSettingComponents();
+    Common::Scripts::Ads::AdNetwork::RegisterAdsComponents();
     Common::Scripts::EscapeRoom::State::RegisterStateComponents();
     Common::Scripts::EscapeRoom::SceneManagers::RegisterSceneManagerComponents();
     Common::Scripts::EscapeRoom::RoomObject::RegisterRoomObjectComponents();

@@ -3,49 +3,103 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/device/device_services.h"
+#include "platform/settings/deployment_settings.h"
+
 namespace Quillon::Platform {
 
-HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : step_(step) {
+namespace {
+
+// The ad network behaves as the deployment's settings say.
+SimulatedAdSettings AdNetworkSettings() {
+    SimulatedAdSettings out;
+    if (!DeploymentSettings::HasCurrent()) return out;
+    const AdSettings& ads = DeploymentSettings::Current().ads;
+    out.loadLatencySeconds = ads.loadLatencySeconds;
+    out.fill = ads.fill;
+    out.interstitialSeconds = ads.interstitialSeconds;
+    out.rewardedSeconds = ads.rewardedSeconds;
+    return out;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : ads_(AdNetworkSettings()), step_(step) {
     content_.AddFolder(std::move(builtinContent));
     world_.SetContentSource(&content_);
     pointer_.MakeCurrent();
     http_.MakeCurrent();
     audio_.MakeCurrent();
+    ads_.MakeCurrent();
+}
+
+void HeadlessHost::Tick(double dt, bool waitForAds) {
+    ads_.Advance(dt);
+    if (waitForAds) ads_.WaitUntilDelivered();
+    coveredByAd_ = ads_.IsCovering();
+    ApplyPause();
+    world_.Tick(dt);
 }
 
 void HeadlessHost::Pause() {
-    audio_.SetSuspended(true);
-    world_.SetPaused(true);
+    background_ = true;
+    ApplyPause();
 }
 
 void HeadlessHost::Resume() {
-    world_.SetPaused(false);
-    audio_.SetSuspended(false);
+    background_ = false;
+    ApplyPause();
+}
+
+// The app is paused while it is in the background or covered by an advert, as on a phone.
+void HeadlessHost::ApplyPause() {
+    const bool paused = background_ || coveredByAd_;
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        audio_.SetSuspended(true);
+        world_.SetPaused(true);
+    } else {
+        world_.SetPaused(false);
+        audio_.SetSuspended(false);
+    }
+}
+
+bool HeadlessHost::AdsTake(Vector2 screenPoint, bool release) {
+    DeviceServices* device = DeviceServices::CurrentIfAny();
+    const ScreenInfo screen = device ? device->Screen() : ScreenInfo{};
+    if (ads_.IsCovering()) {
+        if (release) ads_.TapOverVideo(screenPoint, {static_cast<float>(screen.width), static_cast<float>(screen.height)});
+        return true;
+    }
+    for (const AdBanner& banner : ads_.Banners(screen.safeArea))
+        if (banner.rect.Contains(screenPoint)) return true;
+    return false;
 }
 
 bool HeadlessHost::LoadScene(const std::string& address) {
     Future<bool> loaded = world_.LoadScene(address);
-    world_.Tick(step_);
+    Tick(step_);
     return loaded.IsDone() && loaded.Value();
 }
 
 void HeadlessHost::Frames(int count) {
-    for (int i = 0; i < count; ++i) world_.Tick(step_);
+    for (int i = 0; i < count; ++i) Tick(step_);
 }
 
 void HeadlessHost::Seconds(double seconds) {
     const double end = world_.Time() + seconds - 1e-9;
-    while (world_.Time() < end) world_.Tick(step_);
+    while (world_.Time() < end) Tick(step_);
 }
 
 void HeadlessHost::Press(Vector2 screenPoint, int pointerId) {
-    pointer_.Press(screenPoint, pointerId);
-    world_.Tick(step_);
+    if (!AdsTake(screenPoint, false)) pointer_.Press(screenPoint, pointerId);
+    Tick(step_);
 }
 
 void HeadlessHost::Release(Vector2 screenPoint, int pointerId) {
-    pointer_.Release(screenPoint, pointerId);
-    world_.Tick(step_);
+    if (!AdsTake(screenPoint, true)) pointer_.Release(screenPoint, pointerId);
+    Tick(step_);
 }
 
 void HeadlessHost::Tap(Vector2 screenPoint, int pointerId) {

@@ -1,12 +1,15 @@
-// The engine without a window: a World on a fixed-step clock over the built-in content folder.
-// Tests, the walkthrough runner and `escape play --headless` drive the game through it; pointer
-// contacts are injected at screen points or at the centre of a named object.
+// The engine without a window: a World on a fixed-step clock over the built-in content folder,
+// with the local ad network of the run. Tests, the walkthrough runner and `escape play
+// --headless` drive the game through it; pointer contacts are injected at screen points or at
+// the centre of a named object. While a full-screen advert covers the screen, the app is paused
+// and pointer contacts go to the advert.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/content/content_store.h"
 #include "platform/core/math.h"
@@ -27,11 +30,16 @@ public:
     PointerInput& pointer() { return pointer_; }
     HttpClient& http() { return http_; }
     HeadlessAudio& audio() { return audio_; }
+    SimulatedAdNetwork& ads() { return ads_; }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
     void Frames(int count);
     void Seconds(double seconds);
+    // One frame of `dt`: the ad network's clock moves on (with `waitForAds`, whatever it has due
+    // is handled before the frame, so that headless runs repeat exactly), the app is paused while
+    // a full-screen advert covers the screen and resumed when it has gone, then the world ticks.
+    void Tick(double dt, bool waitForAds = true);
     // The application going to the background and coming back: the world is told, and sound is
     // held meanwhile.
     void Pause();
@@ -50,14 +58,24 @@ public:
     void Release(std::string_view objectPath, int pointerId = 0) { Release(ScreenPointOf(objectPath), pointerId); }
     void Tap(std::string_view objectPath, int pointerId = 0) { Tap(ScreenPointOf(objectPath), pointerId); }
     Vector2 ScreenPointOf(std::string_view objectPath) const;
+    // A contact at a screen point that the ad network's layer takes (a full-screen advert, a
+    // banner strip): true when it did, and then the game sees nothing of it. Only a release acts.
+    bool AdsTake(Vector2 screenPoint, bool release);
 
 private:
+    void ApplyPause();
+
     World world_;
     PointerInput pointer_{world_};
     HttpClient http_{world_};
     ContentStore content_;
     HeadlessAudio audio_{world_};
+    // After the world: the network's thread has stopped before the world and its managers go.
+    SimulatedAdNetwork ads_;
     double step_;
+    bool background_ = false;
+    bool coveredByAd_ = false;
+    bool paused_ = false;
 };
 
 // "Name [tag] (inactive)" lines, indented by depth, for every object of the loaded scenes.

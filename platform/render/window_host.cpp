@@ -153,6 +153,7 @@ bool WindowHost::HandleEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (engine_.AdsTake({e.button.x * sx, e.button.y * sy}, e.type == SDL_MOUSEBUTTONUP)) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     pointer.Press({e.button.x * sx, e.button.y * sy}, kMousePointer);
                 else
@@ -163,12 +164,17 @@ bool WindowHost::HandleEvents() {
                     pointer.Move({e.motion.x * sx, e.motion.y * sy}, kMousePointer);
                 break;
             case SDL_FINGERDOWN:
+                if (engine_.AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, false)) break;
                 pointer.Press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
                 break;
             case SDL_FINGERMOTION:
                 pointer.Move({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
                 break;
             case SDL_FINGERUP:
+                if (engine_.AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, true)) {
+                    fingers_.erase(e.tfinger.fingerId);
+                    break;
+                }
                 pointer.Release({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
                 fingers_.erase(e.tfinger.fingerId);
                 break;
@@ -211,7 +217,8 @@ bool WindowHost::Run(const RunOptions& options) {
         last = now;
         // Counted runs step a fixed 1/60 s so that their pictures do not depend on the machine.
         if (options.frames) dt = kStep;
-        w.Tick(std::min(dt, 0.1));
+        // The ad network's notifications come as they come, as a real network's do.
+        engine_.Tick(std::min(dt, 0.1), false);
         const bool lastFrame = options.frames && frame + 1 >= *options.frames;
         if (lastFrame && options.screenshot) {
             std::string error;

@@ -50,6 +50,8 @@ struct Record<AdSettings> {
         f("isErrorTest", &AdSettings::isErrorTest);
         f("loadLatencySeconds", &AdSettings::loadLatencySeconds);
         f("fill", &AdSettings::fill);
+        f("interstitialSeconds", &AdSettings::interstitialSeconds);
+        f("rewardedSeconds", &AdSettings::rewardedSeconds);
     }
 };
 
@@ -122,6 +124,8 @@ DeploymentSettings DeploymentSettings::Parse(const std::string& json, const std:
     if (s.contentServerUrl.empty()) fail("contentServerUrl", "the content server address is missing");
     if (!IsHexKey(s.contentSigningPublicKey)) fail("contentSigningPublicKey", "expected a public key of 64 hex digits");
     if (s.ads.loadLatencySeconds < 0) fail("ads.loadLatencySeconds", "must not be negative");
+    if (s.ads.interstitialSeconds < 0) fail("ads.interstitialSeconds", "must not be negative");
+    if (s.ads.rewardedSeconds < 0) fail("ads.rewardedSeconds", "must not be negative");
     if (s.analytics.uploadIntervalSeconds <= 0) fail("analytics.uploadIntervalSeconds", "must be positive");
     if (s.analytics.uploadBatchSize <= 0) fail("analytics.uploadBatchSize", "must be positive");
     s.contentServerUrl = ResolveServerUrl(std::move(s.contentServerUrl), file);

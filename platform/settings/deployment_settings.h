@@ -41,6 +41,8 @@ struct AdSettings {
     bool isErrorTest = false;
     double loadLatencySeconds = 1.0;
     bool fill = true;  // false: every load fails with "no fill"
+    double interstitialSeconds = 5.0;  // how long the local network's videos play
+    double rewardedSeconds = 15.0;
 };
 
 struct AnalyticsSettings {
