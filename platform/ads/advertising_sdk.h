@@ -101,7 +101,7 @@ private:
 class BannerView : public Ad {
 public:
     using Ad::Ad;
-    // A banner is on the screen once loaded unless hidden; Show undoes Hide.
+    // A banner is on the screen while it is loaded and shown (and not hidden since).
     virtual void Show() = 0;
     virtual void Hide() = 0;
 };

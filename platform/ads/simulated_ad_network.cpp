@@ -49,7 +49,7 @@ public:
         worker_.join();
     }
 
-    // Runs `work` on the network's thread once the clock has moved `delay` seconds on.
+    // Runs `work` on the main thread, in Advance, once the clock has moved `delay` seconds on.
     void After(double delay, std::function<void()> work) {
         timed_.push_back({now + delay, nextSeq_++, std::move(work)});
     }
@@ -67,8 +67,9 @@ public:
         std::stable_sort(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
         size_t due = 0;
         while (due < timed_.size() && timed_[due].at <= now + 1e-9) ++due;
-        for (size_t i = 0; i < due; ++i) Now(std::move(timed_[i].work));
+        std::vector<Timed> ready(std::make_move_iterator(timed_.begin()), std::make_move_iterator(timed_.begin() + static_cast<std::ptrdiff_t>(due)));
         timed_.erase(timed_.begin(), timed_.begin() + static_cast<std::ptrdiff_t>(due));
+        for (Timed& t : ready) t.work();
     }
 
     void WaitUntilDelivered() {
@@ -76,7 +77,7 @@ public:
         idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
     }
 
-    // What a load started now will end in: nothing for a fill.
+    // What a load that completes now ends in: nothing for a fill.
     std::optional<AdError> LoadOutcome(const std::string& unitId) {
         if (unitId.empty()) return Error(SimulatedAdError::InvalidRequest, "Invalid request: the ad unit id is empty.");
         if (unitId == SimulatedAdNetwork::kErrorTestUnitId)
@@ -166,16 +167,22 @@ public:
         auto core = core_.lock();
         if (!core || destroyed_) return;
         loaded_ = false;
-        std::optional<AdError> failure = core->LoadOutcome(this->UnitId());
-        core->After(core->settings.loadLatencySeconds, [self = this->weak_from_this(), failure] {
+        // The outcome is settled when the load completes, as the network is then.
+        core->After(core->settings.loadLatencySeconds, [self = this->weak_from_this(), weakCore = core_] {
             auto ad = self.lock();
-            if (!ad || ad->destroyed_) return;
-            if (failure) {
-                ad->Notify(&AdEvents::OnAdFailedToLoad, *failure);
-            } else {
-                ad->loaded_ = true;
-                ad->Notify(&AdEvents::OnAdLoaded);
-            }
+            auto network = weakCore.lock();
+            if (!ad || !network || ad->destroyed_) return;
+            std::optional<AdError> failure = network->LoadOutcome(ad->UnitId());
+            network->Now([self, failure] {
+                auto loading = self.lock();
+                if (!loading || loading->destroyed_) return;
+                if (failure) {
+                    loading->Notify(&AdEvents::OnAdFailedToLoad, *failure);
+                } else {
+                    loading->loaded_ = true;
+                    loading->Notify(&AdEvents::OnAdLoaded);
+                }
+            });
         });
     }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
@@ -241,7 +248,7 @@ private:
     std::atomic<bool> destroyed_{false};
     AdSize size_;
     AdPosition position_ = AdPosition::Top;
-    bool hidden_ = false;
+    bool hidden_ = true;  // until shown
 };
 
 class SimulatedBanner final : public SimulatedAd<BannerView> {
@@ -267,12 +274,14 @@ SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 SimulatedAdNetwork* SimulatedAdNetwork::CurrentSimulated() { return dynamic_cast<SimulatedAdNetwork*>(AdvertisingSdk::CurrentIfAny()); }
 
 void SimulatedAdNetwork::Initialize(std::function<void(const InitializationStatus&)> onInitialized) {
-    InitializationStatus status;
-    const bool online = DeviceOnline();
-    status.adapterStatusMap[kAdapterName] = {online ? AdapterState::Ready : AdapterState::NotReady,
-                                             online ? "Ready." : "The device is offline."};
-    core_->After(core_->settings.initializationSeconds, [onInitialized = std::move(onInitialized), status] {
-        if (onInitialized) onInitialized(status);
+    core_->After(core_->settings.initializationSeconds, [core = core_.get(), onInitialized = std::move(onInitialized)] {
+        InitializationStatus status;
+        const bool online = DeviceOnline();
+        status.adapterStatusMap[kAdapterName] = {online ? AdapterState::Ready : AdapterState::NotReady,
+                                                 online ? "Ready." : "The device is offline."};
+        core->Now([onInitialized, status] {
+            if (onInitialized) onInitialized(status);
+        });
     });
 }
 

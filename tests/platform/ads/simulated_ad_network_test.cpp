@@ -190,8 +190,13 @@ TEST_F(SimulatedAdNetworkTest, LoadedBannersAreStripsAtTheEdgesOfTheSafeArea) {
     auto bottom = network.CreateBannerView("bottom", adaptive, AdPosition::Bottom);
     top->LoadAd({});
     bottom->LoadAd({});
-    EXPECT_TRUE(network.Banners(safe).empty()) << "nothing shows before it has loaded";
+    top->Show();
     Step(1);
+    EXPECT_EQ(network.Banners(safe).size(), 1u) << "only a banner that is loaded and shown";
+    bottom->Show();
+    EXPECT_EQ(network.Banners(safe).size(), 2u);
+    top->Show();
+    bottom->Show();
     const auto banners = network.Banners(safe);
     ASSERT_EQ(banners.size(), 2u);
     EXPECT_EQ(banners[0].rect, (Rect{0, 40, 540, 67}));
