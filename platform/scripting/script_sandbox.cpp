@@ -7,15 +7,21 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/scripting/lua_bridge.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/platform_script_api.h"
+#include "platform/scripting/script_patterns.h"
 
 namespace Quillon::Platform {
 namespace {
 
 constexpr int64_t kHookInterval = 1000;
 constexpr int kMaxDepth = 16;  // scripts that send events to scripts, synchronously
+// Bytes allocated (or scanned in C) between two looks at the clock: about a tenth of a
+// millisecond of memory traffic, and a look costs some tens of nanoseconds.
+constexpr size_t kWorkBetweenClockLooks = 256u * 1024u;
+constexpr const char* kBudgetExceeded = "instruction budget exceeded";
 
 // Lua failed outside any protected call (out of memory while the host pushed a value). The state
 // may be inconsistent afterwards, so the sandbox stops using it.
@@ -37,11 +43,55 @@ std::string ErrorText(lua_State* L, int index) {
     }
 }
 
+// An error text for the log: control characters escaped, and a position that the same frame
+// prefixed over and over (each level of nested coroutines adds its own) shown once.
+std::string ReadableScriptError(std::string_view error) {
+    std::string out;
+    std::string_view last;
+    while (true) {
+        // A position is "<address>:<line>: " with an address that has no spaces or colons.
+        const size_t colon = error.find(':');
+        if (colon == std::string_view::npos || colon == 0 || error.substr(0, colon).find(' ') != std::string_view::npos) break;
+        size_t end = colon + 1;
+        while (end < error.size() && error[end] >= '0' && error[end] <= '9') ++end;
+        if (end == colon + 1 || error.substr(end, 2) != ": ") break;
+        const std::string_view position = error.substr(0, end + 2);
+        if (position != last) out += position;
+        last = position;
+        error.remove_prefix(position.size());
+    }
+    out += error;
+    return Printable(out);
+}
+
 int Panic(lua_State* L) { throw ScriptPanic(ErrorText(L, -1)); }
 
 void CountHook(lua_State* L, lua_Debug*) { ScriptSandbox::Of(L).OnCountHook(L); }
 
 int64_t HookInterval(const ScriptLimits& limits) { return std::clamp<int64_t>(limits.instructionBudget, 1, kHookInterval); }
+
+// xpcall's message handler runs inside the failing call; for a call aborted by the budget or the
+// deadline that is inside the count hook, where Lua runs it with hooks off, so a script's handler
+// could never be stopped. An aborted call's message is passed on untouched instead.
+int GuardedMessageHandler(lua_State* L) {
+    if (ScriptSandbox::Of(L).Aborted()) return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int Xpcall(lua_State* L) {
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, GuardedMessageHandler, 1);
+    lua_replace(L, 2);
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
 
 // The address of the script whose code called the running native function.
 std::string CallerAddress(lua_State* L) {
@@ -66,8 +116,13 @@ int Print(lua_State* L) {
     return 0;
 }
 
+// Compiling runs in C at some tens of nanoseconds a byte: a chunk counts as this many bytes of
+// work per byte towards the next look at the deadline.
+constexpr size_t kCompileWorkPerByte = 64;
+
 // load, restricted to text chunks whatever mode the script asks for.
 int LoadText(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TSTRING) ScriptSandbox::Of(L).NoteWork(L, lua_rawlen(L, 1) * kCompileWorkPerByte);
     const int n = std::max(lua_gettop(L), 3);
     lua_settop(L, n);
     lua_pushliteral(L, "t");
@@ -163,6 +218,15 @@ int StringRep(lua_State* L) {
     return CallOriginal(L);
 }
 
+// Library functions that scan a whole string in C without allocating: the scan is noted as work,
+// so that a loop over them meets the deadline.
+int ScanningStringFunction(lua_State* L) {
+    size_t length = 0;
+    if (lua_type(L, 1) == LUA_TSTRING) lua_tolstring(L, 1, &length);
+    ScriptSandbox::Of(L).NoteWork(L, length);
+    return CallOriginal(L);
+}
+
 void ReplaceField(lua_State* L, const char* library, const char* name, lua_CFunction replacement) {
     lua_getglobal(L, library);
     lua_getfield(L, -1, name);
@@ -230,6 +294,7 @@ int CompileOnly(lua_State* L) {
 
 ScriptSandbox::ScriptSandbox(std::string name, ScriptLimits limits) : name_(std::move(name)), limits_(limits) {
     memory_.cap = limits_.memoryCap;
+    memory_.owner = this;
     RegisterPlatformScriptApi();
     L_ = lua_newstate(&ScriptSandbox::Allocate, &memory_);
     if (!L_) throw std::runtime_error("could not create a script state for " + name_);
@@ -259,7 +324,13 @@ void* ScriptSandbox::Allocate(void* ud, void* ptr, size_t oldSize, size_t newSiz
         m->used -= old;
         return nullptr;
     }
-    if (newSize > old && newSize - old > m->cap - std::min(m->cap, m->used)) return nullptr;
+    if (newSize > old) {
+        if (newSize - old > m->cap - std::min(m->cap, m->used)) return nullptr;
+        if (m->owner && (m->workSinceClock += newSize) >= kWorkBetweenClockLooks) {
+            m->workSinceClock = 0;
+            if (!m->owner->WithinDeadline()) return nullptr;
+        }
+    }
     void* p = std::realloc(ptr, newSize);
     if (p) m->used = m->used - old + newSize;
     return p;
@@ -279,6 +350,8 @@ void ScriptSandbox::OpenLibraries() {
     }
     ReplaceGlobal(L_, "load", LoadText);
     ReplaceGlobal(L_, "setmetatable", SetMetatableNoFinalizer);
+    ReplaceGlobal(L_, "xpcall", Xpcall);
+    ReplaceGlobal(L_, "tonumber", ScanningStringFunction);
     lua_pushcfunction(L_, CollectGarbageCount);
     lua_setglobal(L_, "collectgarbage");
     lua_pushcfunction(L_, Print);
@@ -289,6 +362,8 @@ void ScriptSandbox::OpenLibraries() {
     ReplaceField(L_, LUA_TABLIBNAME, "move", TableMove);
     ReplaceField(L_, LUA_TABLIBNAME, "concat", TableConcat);
     ReplaceField(L_, LUA_STRLIBNAME, "rep", StringRep);
+    for (const char* name : {"len", "offset", "codepoint"}) ReplaceField(L_, LUA_UTF8LIBNAME, name, ScanningStringFunction);
+    InstallChargedPatterns(L_);
 
     // string.dump only makes binary chunks, which nothing here loads.
     lua_getglobal(L_, LUA_STRLIBNAME);
@@ -306,39 +381,71 @@ void ScriptSandbox::OpenLibraries() {
 
 void ScriptSandbox::BeginBudget() {
     remaining_ = limits_.instructionBudget;
+    deadline_ = std::chrono::steady_clock::now() + limits_.deadline;
+    memory_.workSinceClock = 0;
     aborted_ = false;
+    abortMessage_.clear();
     lua_sethook(L_, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
+}
+
+std::string ScriptSandbox::DeadlineExceeded() const {
+    return "deadline of " + std::to_string(limits_.deadline.count()) + " ms exceeded";
 }
 
 void ScriptSandbox::OnCountHook(lua_State* L) {
     if (!aborted_) {
         remaining_ -= lua_gethookcount(L);
-        if (remaining_ > 0) {
-            if (lua_gethookcount(L) != HookInterval(limits_))  // a coroutine left from an earlier abort
-                lua_sethook(L, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
-            return;
-        }
+        if (remaining_ <= 0) Abort(L, 0, kBudgetExceeded);  // inside a hook, level 0 is the running function
+        if (std::chrono::steady_clock::now() >= deadline_) Abort(L, 0, DeadlineExceeded());
+        if (lua_gethookcount(L) != HookInterval(limits_))  // a coroutine left from an earlier abort
+            lua_sethook(L, CountHook, LUA_MASKCOUNT, static_cast<int>(HookInterval(limits_)));
+        return;
     }
-    Abort(L, 0);  // inside a hook, level 0 is the script function that was running
+    Abort(L, 0, abortMessage_);
 }
 
 void ScriptSandbox::Charge(lua_State* L, uint64_t units) {
-    if (!aborted_ && units < static_cast<uint64_t>(remaining_)) {
-        remaining_ -= static_cast<int64_t>(units);
-        return;
-    }
-    Abort(L, 1);  // level 1 is the script function that called the library function
+    if (aborted_) Abort(L, 1, abortMessage_);  // level 1 is the script function that called the library
+    if (units >= static_cast<uint64_t>(remaining_)) Abort(L, 1, kBudgetExceeded);
+    remaining_ -= static_cast<int64_t>(units);
+    if (std::chrono::steady_clock::now() >= deadline_) Abort(L, 1, DeadlineExceeded());
 }
 
-void ScriptSandbox::Abort(lua_State* L, int level) {
+void ScriptSandbox::NoteWork(lua_State* L, size_t bytes) {
+    if (depth_ == 0 || (memory_.workSinceClock += bytes) < kWorkBetweenClockLooks) return;
+    memory_.workSinceClock = 0;
+    if (aborted_) Abort(L, 1, abortMessage_);
+    if (std::chrono::steady_clock::now() >= deadline_) Abort(L, 1, DeadlineExceeded());
+}
+
+bool ScriptSandbox::WithinDeadline() {
+    if (depth_ == 0) return true;
+    if (aborted_) return false;
+    if (std::chrono::steady_clock::now() < deadline_) return true;
+    // The allocation that noticed may still go ahead: the next instruction of the main thread
+    // raises with the script's position, and from now on large allocations fail.
     aborted_ = true;
+    abortMessage_ = DeadlineExceeded();
+    lua_sethook(L_, CountHook, LUA_MASKCOUNT, 1);
+    return true;
+}
+
+void ScriptSandbox::Abort(lua_State* L, int level, const std::string& reason) {
     // From now on every instruction of every thread of this state raises again, so a pcall or a
     // coroutine that catches the error only returns to code that fails at its next instruction.
     lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
     if (L != L_) lua_sethook(L_, CountHook, LUA_MASKCOUNT, 1);
-    luaL_where(L, level);
-    lua_pushliteral(L, "instruction budget exceeded");
-    lua_concat(L, 2);
+    // The first abort names where the call was stopped; later ones only repeat it.
+    const bool first = !aborted_ || abortMessage_ == DeadlineExceeded();
+    if (first) {
+        luaL_where(L, level);
+        lua_pushlstring(L, reason.data(), reason.size());
+        lua_concat(L, 2);
+        abortMessage_ = ErrorText(L, -1);
+    } else {
+        lua_pushlstring(L, abortMessage_.data(), abortMessage_.size());
+    }
+    aborted_ = true;
     lua_error(L);
     std::abort();  // lua_error does not return
 }
@@ -347,7 +454,7 @@ bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::st
                               const std::string* handler) {
     const auto fail = [&](const std::string& error) {
         const std::string what = handler ? "failed in handler '" + *handler + "'" : "failed to load";
-        Log::Error("Room script '" + address + "' " + what + ": " + error);
+        Log::Error("Room script '" + address + "' " + what + ": " + ReadableScriptError(error));
         return false;
     };
     if (broken_) return fail("the script state of " + name_ + " is unusable after an earlier failure");
@@ -378,9 +485,9 @@ bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::st
     // Userdata wait for their finalizers, which an emergency collection does not run; a full
     // collection between calls keeps them from filling the cap.
     if (depth_ == 0 && !broken_ && memory_.used > memory_.cap / 2) lua_gc(L_, LUA_GCCOLLECT);
-    if (status == LUA_OK && aborted_) {
+    if (aborted_) {  // whatever the script made of the abort (swallowed it, ran out of memory)
         status = LUA_ERRRUN;
-        error = "instruction budget exceeded";
+        error = abortMessage_;
     }
     if (status != LUA_OK) return fail(error);
     return true;

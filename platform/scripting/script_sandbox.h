@@ -1,11 +1,13 @@
 // One sandboxed Lua state: the state a loaded room's scripts share. Room scripts come from the
 // content server, so they are untrusted code: the state holds only the base library (without file
 // access, binary chunks or garbage-collector control), string, table, math, utf8 and coroutine,
-// plus the bound native API. Every call runs under an instruction budget and the state under a
-// memory cap; a call that exceeds the budget is aborted in a way the script's own pcall cannot
-// swallow. Failures are logged with the script's address and the handler, and the game goes on.
+// plus the bound native API. Every call runs under an instruction budget and a wall-clock deadline,
+// and the state under a memory cap; a call that exceeds either is aborted in a way the script's own
+// pcall cannot swallow. Failures are logged with the script's address and the handler, and the game
+// goes on.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,9 @@ struct ScriptLimits {
     int64_t instructionBudget = 1'000'000;
     // Bytes the whole state may hold.
     size_t memoryCap = 16u * 1024u * 1024u;
+    // Wall-clock time one handler call may take: a library function can do megabytes of work in
+    // one instruction, so the instruction budget alone does not keep a frame short.
+    std::chrono::milliseconds deadline{50};
 };
 
 // A script's handler table held by the state; released with ScriptSandbox::Release.
@@ -62,18 +67,28 @@ public:
     // Internal, for the Lua side of the host.
     static ScriptSandbox& Of(lua_State* L);
     void OnCountHook(lua_State* L);
-    // Charges `units` instructions' worth of work done in C; aborts the call when over budget.
+    // Charges `units` instructions' worth of work done in C; aborts the call when over budget or
+    // past its deadline.
     void Charge(lua_State* L, uint64_t units);
+    // Notes `bytes` of work a library function does in C without allocating; the deadline is
+    // looked at whenever enough work has piled up.
+    void NoteWork(lua_State* L, size_t bytes);
+    bool Aborted() const { return aborted_; }
 
 private:
     struct Memory {
         size_t used = 0;
         size_t cap = 0;
+        ScriptSandbox* owner = nullptr;  // absent while only compiling
+        size_t workSinceClock = 0;       // bytes allocated or noted since the deadline was looked at
     };
+    // False once the running call is past its deadline (or aborted): allocations then fail.
+    bool WithinDeadline();
     static void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize);
     void OpenLibraries();
     void BeginBudget();
-    [[noreturn]] void Abort(lua_State* L, int whereLevel);
+    [[noreturn]] void Abort(lua_State* L, int whereLevel, const std::string& reason);
+    std::string DeadlineExceeded() const;
     // Runs `body` (a C function taking `args` as light userdata) protected; logs failures of
     // `handler` (nullptr: of loading the script).
     bool Protected(int (*body)(lua_State*), void* args, const std::string& address, const std::string* handler);
@@ -83,7 +98,9 @@ private:
     Memory memory_;
     lua_State* L_ = nullptr;
     int64_t remaining_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
     bool aborted_ = false;
+    std::string abortMessage_;  // what the log line says of an aborted call
     bool broken_ = false;
     int depth_ = 0;
 };

@@ -346,6 +346,11 @@ TEST_F(SandboxTest, HostileAndRunawayScriptsAreStoppedWithALogLine) {
         {"pcall in an endless loop", "while true do pcall(function() while true do end end) end", "instruction budget exceeded"},
         {"xpcall with a handler", "xpcall(function() while true do end end, function(m) return m end) return 1",
          "instruction budget exceeded"},
+        {"xpcall with a handler that never returns", "xpcall(function() while true do end end, function(m) while true do end end)",
+         "instruction budget exceeded"},
+        {"close handler that never returns",
+         "do local x <close> = setmetatable({}, {__close = function() while true do end end}) while true do end end",
+         "instruction budget exceeded"},
         {"endless loop in a coroutine", "coroutine.wrap(function() while true do end end)()", "instruction budget exceeded"},
         {"resumed coroutine swallows", "local co = coroutine.create(function() while true do end end)\n"
                                        "while true do coroutine.resume(co) end",
@@ -369,6 +374,14 @@ TEST_F(SandboxTest, HostileAndRunawayScriptsAreStoppedWithALogLine) {
         {"table.concat over a huge span",
          "table.concat(setmetatable({}, {__index = function() return 'x' end}), '', 1, 2^40)",
          "test/Sandbox:3: instruction budget exceeded"},
+        {"backtracking find", "local s = string.rep('a', 1e5) s:find(string.rep('a*', 3) .. 'b')",
+         "test/Sandbox:3: instruction budget exceeded"},
+        {"lazy backtracking find", "local s = string.rep('a', 1e5) s:find('.-.-b')", "test/Sandbox:3: instruction budget exceeded"},
+        {"backtracking gmatch", "local s = string.rep('a', 1e5) for m in s:gmatch('a*a*b') do end",
+         "test/Sandbox:3: instruction budget exceeded"},
+        {"backtracking gsub", "local s = string.rep('a', 1e5) s:gsub('(.-)x', '')", "test/Sandbox:3: instruction budget exceeded"},
+        {"plain find of a near miss", "local s = string.rep('a', 1e5) s:find(string.rep('a', 5e4) .. 'b', 1, true)",
+         "test/Sandbox:3: instruction budget exceeded"},
         {"growing table", "local t = {} for i = 1, 1e9 do t[i] = i end", ""},
         {"unbounded recursion", "local function f() return f() + 1 end f()", ""},
         {"recursion through metamethods", "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) local _ = t.x",
@@ -387,7 +400,8 @@ TEST_F(SandboxTest, HostileAndRunawayScriptsAreStoppedWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptSandbox sandbox("test", ScriptLimits{200'000, 4u * 1024u * 1024u});
+        // A deadline far off, so that only the budget or the cap stops these, also in slow builds.
+        ScriptSandbox sandbox("test", ScriptLimits{200'000, 4u * 1024u * 1024u, std::chrono::seconds(5)});
         log.Clear();
         EXPECT_EQ(Run(sandbox, c.body), ScriptSandbox::CallResult::Failed);
         ASSERT_EQ(log.Lines().size(), 2u) << ::testing::PrintToString(log.Texts());
@@ -397,6 +411,51 @@ TEST_F(SandboxTest, HostileAndRunawayScriptsAreStoppedWithALogLine) {
         EXPECT_NE(first.text.find(c.error), std::string::npos) << first.text;
         EXPECT_EQ(log.Texts()[1], "pong");
         EXPECT_LE(sandbox.MemoryUsed(), sandbox.Limits().memoryCap);
+    }
+}
+
+TEST_F(SandboxTest, CallsThatDoMuchWorkPerInstructionMeetTheDeadline) {
+    struct Case {
+        const char* name;
+        const char* body;
+    };
+    const char* big = "local s = string.rep('a', 4e6)\n";
+    const Case cases[] = {
+        {"concatenation", "for i = 1, 2e5 do local t = s .. 'y' end"},
+        {"concatenation in a coroutine", "coroutine.wrap(function() for i = 1, 2e5 do local t = s .. 'y' end end)()"},
+        {"upper", "for i = 1, 1e6 do s:upper() end"},
+        {"quoting", "for i = 1, 1e6 do string.format('%q', s) end"},
+        {"utf8.len", "for i = 1, 1e6 do utf8.len(s) end"},
+        {"tonumber", "for i = 1, 1e6 do tonumber(s) end"},
+        {"loading a large chunk", "local chunk = 'return ' .. string.rep('1+', 2e5) .. '1' for i = 1, 1e4 do load(chunk) end"},
+        {"backtracking match", "s:find(string.rep('a*', 3) .. 'b')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptSandbox sandbox("test", ScriptLimits{int64_t{1} << 60, 16u * 1024u * 1024u, std::chrono::milliseconds(50)});
+        log.Clear();
+        EXPECT_EQ(Run(sandbox, big + std::string(c.body)), ScriptSandbox::CallResult::Failed);
+        ASSERT_EQ(log.Lines().size(), 2u) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(log.Texts()[0].rfind("Room script 'test/Sandbox' failed in handler 'Run': ", 0), 0u) << log.Texts()[0];
+        EXPECT_NE(log.Texts()[0].find("deadline of 50 ms exceeded"), std::string::npos) << log.Texts()[0];
+        EXPECT_EQ(log.Texts()[1], "pong");
+    }
+}
+
+TEST_F(SandboxTest, ErrorTextsShowControlCharactersAndEachPositionOnce) {
+    struct Case {
+        const char* body;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"error('jam\\0med\\n[error] forged')", "test/Sandbox:3: jam\\x00med\\n[error] forged"},
+        {"local function f() return coroutine.wrap(f)() end f()", "test/Sandbox:3: C stack overflow"},
+    };
+    for (const Case& c : cases) {
+        ScriptSandbox sandbox("test");
+        log.Clear();
+        EXPECT_EQ(Run(sandbox, c.body), ScriptSandbox::CallResult::Failed);
+        EXPECT_EQ(log.Texts().front(), std::string("Room script 'test/Sandbox' failed in handler 'Run': ") + c.logged);
     }
 }
 
