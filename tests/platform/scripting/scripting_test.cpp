@@ -452,7 +452,7 @@ TEST_F(SandboxTest, ErrorTextsShowControlCharactersAndEachPositionOnce) {
         {"local function f() return coroutine.wrap(f)() end f()", "test/Sandbox:3: C stack overflow"},
     };
     for (const Case& c : cases) {
-        ScriptSandbox sandbox("test");
+        ScriptSandbox sandbox("test", ScriptLimits{1'000'000, 16u * 1024u * 1024u, std::chrono::seconds(5)});
         log.Clear();
         EXPECT_EQ(Run(sandbox, c.body), ScriptSandbox::CallResult::Failed);
         EXPECT_EQ(log.Texts().front(), std::string("Room script 'test/Sandbox' failed in handler 'Run': ") + c.logged);
