@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/game/game_session.h"
+#include "common/ads/ad_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "platform/core/log.h"
@@ -19,6 +21,17 @@ namespace {
 using Json = nlohmann::json;
 using Common::Scripts::EscapeRoom::State::StateManager;
 using Common::Scripts::Input::InputManager;
+using Common::Scripts::Ads::AdNetwork::AdManager;
+using Common::Scripts::Ads::AdNetwork::RewardTargetType;
+
+std::optional<RewardTargetType> RewardTarget(const std::string& name) {
+    for (auto [target, text] : {std::pair{RewardTargetType::GetKey, "GetKey"}, {RewardTargetType::WatchHint, "WatchHint"},
+                                {RewardTargetType::WatchAnswer, "WatchAnswer"}, {RewardTargetType::ReleaseOmake, "ReleaseOmake"}})
+        if (name == text) return target;
+    return std::nullopt;
+}
+
+bool IsAdExpectation(const std::string& text) { return text == "interstitial" || text == "rewarded" || text == "none"; }
 
 [[noreturn]] void StepError(size_t index, const Json& step, const std::string& what) {
     throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + step.dump() + "): " + what);
@@ -27,7 +40,8 @@ using Common::Scripts::Input::InputManager;
 WalkthroughStep ParseStep(size_t index, const Json& j) {
     if (!j.is_object()) StepError(index, j, "a step is an object");
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
-                                  "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart"};
+                                  "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart",
+                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -48,10 +62,29 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.text = v["name"].get<std::string>();
             s.number = v["value"].get<int>();
             s.label = "expectState " + s.text + " = " + std::to_string(static_cast<int>(s.number));
-        } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart") {
+        } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart" || s.kind == "watchAd" || s.kind == "closeAd" ||
+                   s.kind == "failNextAdShow") {
             if (v != true) StepError(index, j, "'" + s.kind + "' takes true");
             s.label = s.kind;
-        } else {
+        } else if (s.kind == "failNextAdLoad") {
+            if (v == true) {
+                s.number = 1;
+            } else if (v.is_number_integer() && v.get<int>() > 0) {
+                s.number = v.get<int>();
+            } else {
+                StepError(index, j, "'failNextAdLoad' takes true or how many loads fail");
+            }
+            s.label = "failNextAdLoad " + v.dump();
+        } else if (s.kind == "offline") {
+            if (!v.is_boolean()) StepError(index, j, "'offline' takes true (offline) or false (online again)");
+            s.number = v.get<bool>() ? 1 : 0;
+            s.label = "offline " + v.dump();
+        } else if (s.kind == "requestVideo" && (!v.is_string() || !RewardTarget(v.get<std::string>()))) {
+            StepError(index, j, "'requestVideo' takes GetKey, WatchHint, WatchAnswer or ReleaseOmake");
+        } else if (s.kind == "expectAd" && (!v.is_string() || !IsAdExpectation(v.get<std::string>()))) {
+            StepError(index, j, "'expectAd' takes interstitial, rewarded or none");
+        }
+        if (s.label.empty()) {
             if (!v.is_string() || v.get<std::string>().empty()) StepError(index, j, "'" + s.kind + "' takes a text");
             s.text = v.get<std::string>();
             s.label = s.kind + " " + s.text;
@@ -205,6 +238,41 @@ private:
         if (s.kind == "resume") {
             host.Resume();
             Frames(1);
+            return {};
+        }
+        if (s.kind == "requestVideo") {  // as a caller of the adverts does: the hint menu, the key dialogs, the bonus
+            AdManager* ads = AdManager::Instance();
+            if (!ads) return "no AdManager in the scenes";
+            ads->RewardBasedVideoShow(*RewardTarget(s.text));
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "expectAd") {
+            const auto video = host.ads().Video();
+            const std::string showing = !video ? "none" : video->format == Platform::AdFormat::Rewarded ? "rewarded" : "interstitial";
+            return showing == s.text ? std::string{} : "the screen shows " + showing;
+        }
+        if (s.kind == "watchAd" || s.kind == "closeAd") {
+            if (!host.ads().IsCovering()) return "no advert is on the screen";
+            if (s.kind == "watchAd") host.ads().WatchToEnd();
+            const Platform::ScreenInfo& screen = session_->device().Screen();
+            const Platform::Rect close = Platform::LayoutAdVideo({float(screen.width), float(screen.height)}).closeButton;
+            host.Tap({close.x + close.width / 2, close.y + close.height / 2});
+            result_.frames += 2;
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "failNextAdLoad") {
+            host.ads().FailNextLoads(static_cast<int>(s.number));
+            return {};
+        }
+        if (s.kind == "failNextAdShow") {
+            host.ads().FailNextShow();
+            return {};
+        }
+        if (s.kind == "offline") {
+            session_->device().SetInternetReachability(s.number != 0 ? Platform::NetworkReachability::NotReachable
+                                                                     : Platform::NetworkReachability::ReachableViaLocalAreaNetwork);
             return {};
         }
         if (s.kind == "restart") {

@@ -1,5 +1,5 @@
 // Walkthroughs: a JSON file of player steps (taps, inventory taps, waits, expectations,
-// screenshots, pause and resume, app restarts) played headless against a game session, one
+// screenshots, pause and resume, app restarts, adverts) played headless against a game session, one
 // report line per step and a closing "N passed, M failed" line.
 //
 // {"room": "study", "scene": "study/Scenes/Main", "steps": [
@@ -7,10 +7,17 @@
 //    {"wait": 1.5}, {"expectState": {"name": "RadioOn", "value": 1}},
 //    {"expectActive": "ItemDetailCanvas"}, {"expectInactive": "MainCanvas/MovePanel/BackButton"},
 //    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
-//    {"restart": true}]}
+//    {"restart": true},
+//    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
+//    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
-// time) for the input gate to open first, as a player waits for an animation to end.
+// time) for the input gate to open first, as a player waits for an animation to end. The advert
+// steps drive the local ad network: requestVideo asks the AdManager for a rewarded video as the
+// app's callers do; expectAd names what covers the screen (interstitial, rewarded, none); watchAd
+// plays the advert on the screen to its end and closes it, closeAd closes it at once; the next
+// load (or N loads) or the next show fails; offline true or false takes the device off the
+// network and back.
 #pragma once
 
 #include <filesystem>

@@ -82,8 +82,8 @@ public:
         if (unitId.empty()) return Error(SimulatedAdError::InvalidRequest, "Invalid request: the ad unit id is empty.");
         if (unitId == SimulatedAdNetwork::kErrorTestUnitId)
             return Error(SimulatedAdError::InvalidRequest, "Invalid request: the ad unit \"error_test\" never fills.");
-        if (failNextLoad) {
-            failNextLoad = false;
+        if (failNextLoads > 0) {
+            --failNextLoads;
             return Error(SimulatedAdError::InternalError, "Internal error: the load was made to fail.");
         }
         if (!DeviceOnline()) return Error(SimulatedAdError::NetworkError, "Network error: the device is offline.");
@@ -92,7 +92,7 @@ public:
     }
 
     SimulatedAdSettings settings;
-    bool failNextLoad = false;
+    int failNextLoads = 0;
     bool failNextShow = false;
     double now = 0;
 
@@ -360,7 +360,7 @@ bool SimulatedAdNetwork::TapOverVideo(Vector2 point, Vector2 screen) {
     return true;
 }
 
-void SimulatedAdNetwork::FailNextLoad() { core_->failNextLoad = true; }
+void SimulatedAdNetwork::FailNextLoads(int count) { core_->failNextLoads = std::max(0, count); }
 void SimulatedAdNetwork::FailNextShow() { core_->failNextShow = true; }
 void SimulatedAdNetwork::SetFill(bool fill) { core_->settings.fill = fill; }
 void SimulatedAdNetwork::SetLoadLatency(double seconds) { core_->settings.loadLatencySeconds = seconds; }

@@ -112,8 +112,10 @@ public:
     bool TapOverVideo(Vector2 point, Vector2 screen);
 
     // ---- test and walkthrough controls (main thread)
-    // The next load of any ad fails; the next show of a loaded full-screen ad fails.
-    void FailNextLoad();
+    // The next load (or `count` loads) of any ad to complete fails; the next show of a loaded
+    // full-screen ad fails.
+    void FailNextLoad() { FailNextLoads(1); }
+    void FailNextLoads(int count);
     void FailNextShow();
     void SetFill(bool fill);
     void SetLoadLatency(double seconds);

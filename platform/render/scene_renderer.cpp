@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/render/ad_layer.h"
 #include "platform/core/world.h"
 #include "platform/scene2d/camera_projection.h"
 #include "platform/scene2d/components2d.h"
@@ -280,6 +281,7 @@ void SceneRenderer::Draw(const World& world, Vector2 screen) {
     });
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Root& root : roots) DrawCanvas(*root.object, screen);
+    DrawAdLayer(renderer_, text_, screen);  // adverts cover everything
     text_.EndFrame();
     // Shaped pictures not drawn for a while go, and so do those not drawn this frame while they
     // take more than the budget (a picture scaled anew on every frame of a tween).
