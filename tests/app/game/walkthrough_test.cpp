@@ -30,6 +30,11 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
         {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": integer}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
         {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart"},
+        {R"([{"failNextAdLoad": 0}])", "walkthrough step 1 ({\"failNextAdLoad\":0}): 'failNextAdLoad' takes true or how many loads fail"},
+        {R"([{"requestVideo": "Keys"}])",
+         "walkthrough step 1 ({\"requestVideo\":\"Keys\"}): 'requestVideo' takes GetKey, WatchHint, WatchAnswer or ReleaseOmake"},
+        {R"([{"expectAd": "banner"}])", "walkthrough step 1 ({\"expectAd\":\"banner\"}): 'expectAd' takes interstitial, rewarded or none"},
+        {R"([{"offline": "yes"}])", "walkthrough step 1 ({\"offline\":\"yes\"}): 'offline' takes true (offline) or false (online again)"},
     };
     for (const Case& c : cases) {
         try {
