@@ -87,9 +87,14 @@ void HeadlessHost::Frames(int count) {
     for (int i = 0; i < count; ++i) Tick(step_);
 }
 
+// Counted in the host's own steps: the world's clock stands still while the app is paused (in the
+// background, or under an advert), and the wait must still end.
 void HeadlessHost::Seconds(double seconds) {
-    const double end = world_.Time() + seconds - 1e-9;
-    while (world_.Time() < end) Tick(step_);
+    double passed = 0;
+    while (passed < seconds - 1e-9) {
+        Tick(step_);
+        passed += step_;
+    }
 }
 
 void HeadlessHost::Press(Vector2 screenPoint, int pointerId) {

@@ -35,6 +35,7 @@ public:
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
     void Frames(int count);
+    // Steps frames for `seconds` of the host's time, which goes on while the app is paused.
     void Seconds(double seconds);
     // One frame of `dt`: the ad network's clock moves on (with `waitForAds`, whatever it has due
     // is handled before the frame, so that headless runs repeat exactly), the app is paused while
