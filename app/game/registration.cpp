@@ -4,12 +4,14 @@
 #include "common/audio/audio_manager.h"
 #include "common/constants/test_manager.h"
 #include "common/escape_room/menu/how_to_canvas.h"
+#include "common/escape_room/menu/register_menu.h"
 #include "common/audio/settings/sound_setting.h"
 #include "common/escape_room/move/register_move.h"
 #include "common/escape_room/mystery/register_mystery.h"
 #include "common/escape_room/room_object/register_room_object.h"
 #include "common/escape_room/scene_managers/register_scene_managers.h"
 #include "common/escape_room/state/register_state.h"
+#include "common/escape_room/title/register_title.h"
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
@@ -45,6 +47,7 @@ void RegisterGameTypes() {
     Common::Scripts::EscapeRoom::Move::RegisterMoveComponents();
     Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
     Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
+    Common::Scripts::EscapeRoom::UI::Title::RegisterTitleComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
 }
 

@@ -15,5 +15,6 @@ std::string Constants::AWS_URL() { return Settings().contentServerUrl; }
 std::string Constants::TWITTER_URL() { return Settings().links.twitterUrl; }
 std::string Constants::INSTAGRAM_URL() { return Settings().links.instagramUrl; }
 std::string Constants::LINE_URL() { return Settings().links.lineUrl; }
+std::string Constants::OTHER_APPS_URL() { return Settings().links.otherAppsUrl; }
 
 }  // namespace Quillon::Common::Scripts

@@ -16,6 +16,8 @@ struct Constants {
     static std::string TWITTER_URL();
     static std::string INSTAGRAM_URL();
     static std::string LINE_URL();
+    // The store page that lists the maker's other apps.
+    static std::string OTHER_APPS_URL();
 
     static constexpr const char* ON_CLEAR_MYSTERY = "OnClearMystery";
     static constexpr const char* ON_CHANGE_USER_ANSWER = "OnChangeUserAnswer";

@@ -8,6 +8,8 @@
 #include "common/escape_room/move/move_handler.h"
 #include "common/escape_room/mystery/mystery_base.h"
 #include "common/escape_room/room_object/object_base.h"
+#include "common/escape_room/scene_managers/clear_room.h"
+#include "common/escape_room/scene_managers/main_game_manager.h"
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/item_panel_manager.h"
@@ -71,6 +73,18 @@ void BindRoomPlay() {
         .Method("TapButton", &ItemPanelManager::TapButton)
         .Field("selectedItemName", &ItemPanelManager::selectedItemName)
         .Field("detailItemName", &ItemPanelManager::detailItemName)
+        .Register();
+}
+
+// The room's scene flow: the record of the escape, and the time played that the content saves
+// before it leaves the main scene for its clear scene.
+void BindSceneFlow() {
+    using EscapeRoom::SceneManagers::MainGameManager;
+    ScriptClassBuilder<ClearRoom>("ClearRoom").StaticFunction("Clear", &ClearRoom::Clear).Register();
+    ScriptClassBuilder<MainGameManager>("MainGameManager")
+        .StaticProperty("Instance", [] { return MainGameManager::Instance(); })
+        .Property("PlayingTimer", &MainGameManager::PlayingTimer)
+        .Method("SaveTimer", &MainGameManager::SaveTimer)
         .Register();
 }
 
@@ -139,6 +153,7 @@ void RegisterCommonScriptApi() {
     BindStateTable();
     BindStateManager();
     BindRoomPlay();
+    BindSceneFlow();
     BindInput();
     BindAudio();
     BindTweens();

@@ -13,6 +13,9 @@
 //   ItemPanelManager  ItemPanelManager.Instance; p:AddItem(name), p:RemoveItem(name),
 //                     p:TapButton(name, withSound); p.selectedItemName, p.detailItemName
 //   HowToCanvas       h:NextPage(), h.currentPage (1-based, read only)
+//   ClearRoom         ClearRoom.Clear(): the room is escaped (stamped cleared; the first clear
+//                     reports the time played)
+//   MainGameManager   MainGameManager.Instance; m.PlayingTimer (seconds, read only), m:SaveTimer()
 //   InputManager      InputManager.Instance; i.IsAnimating, i.IsLoadingScene (read and write)
 //   AudioManager      AudioManager.Instance; a:BGMLoadAndPlay(sound), a:BGMStop(), a:IsPlayBGM(),
 //                     a:SEPlayOneShot(sound); a sound with a '/' is a clip address of the room's

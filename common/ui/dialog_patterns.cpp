@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
 #include "common/ui/loading_panel.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/device_services.h"
 
@@ -64,8 +66,32 @@ void ShowLoading(Platform::World& world, const Platform::AssetRef<Platform::Temp
 }
 
 void ShowLoadingThenLoadScene(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading,
-                              const std::string& sceneAddress) {
-    ShowLoading(world, loading, [&world, sceneAddress] { world.LoadScene(sceneAddress); });
+                              const std::string& sceneAddress, std::function<void()> beforeLoad) {
+    GameObject& root = InstantiateTemplate(world, loading);
+    const Platform::Ref<GameObject> cover(&root);
+    BodyTweenSetting(root).StartShowingTweens(
+        [&world, sceneAddress, cover, beforeLoad = std::move(beforeLoad)] {
+            if (beforeLoad) beforeLoad();
+            LoadSceneUnderCover(world, sceneAddress, cover);
+        },
+        false);
+}
+
+void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<GameObject> cover) {
+    world.LoadScene(sceneAddress).Then([&world, sceneAddress, coverRef = std::move(cover)](const bool& loaded) {
+        if (loaded) return;
+        // The load has already logged why; the rest waits for the next frame, outside the
+        // scene-load step of this one.
+        world.scheduler().NextFrame([&world, sceneAddress, coverRef] {
+            if (GameObject* c = coverRef.Get()) world.Destroy(*c);
+            if (auto* input = Input::InputManager::Instance()) input->SetIsLoadingScene(false);
+            try {
+                world.Instantiate(std::string(kSceneLoadErrorDialog));
+            } catch (const std::exception& e) {
+                Platform::Log::Error("The error dialog for '" + sceneAddress + "' could not be shown: " + e.what());
+            }
+        });
+    });
 }
 
 bool HideLoadingPanel(Platform::World& world, std::function<void()> onHidden) {

@@ -40,8 +40,18 @@ void DestroyRoot(Platform::GameObject& button);
 // L: a loading screen from the template, its body's showing tweens, then `onShown` (which
 // usually loads the next scene).
 void ShowLoading(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading, std::function<void()> onShown);
+// A loading screen, then `beforeLoad` (if given) and the scene load under the screen (see
+// LoadSceneUnderCover).
 void ShowLoadingThenLoadScene(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading,
-                              const std::string& sceneAddress);
+                              const std::string& sceneAddress, std::function<void()> beforeLoad = {});
+
+// The built-in dialog that tells the player a screen could not be opened.
+inline constexpr const char* kSceneLoadErrorDialog = "Prefabs/SceneLoadErrorCanvas";
+// Loads `sceneAddress` in place of the current scene while `cover` (the loading screen or overlay
+// put up for the change) is on screen. A scene that cannot be loaded must not strand the player
+// behind the cover: the cover goes, the input gate's scene-loading flag is released, and the
+// scene-load error dialog says so; the current scene stays as it was.
+void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<Platform::GameObject> cover);
 // The arriving side of a scene change: if an object tagged "LoadingPanel" exists, hides the first
 // TweenSetting of its hierarchy, destroys it and then runs `onHidden`. Returns false (running
 // nothing) when there is no loading screen.

@@ -20,6 +20,7 @@ struct Record<LinkSettings> {
         f("twitterUrl", &LinkSettings::twitterUrl);
         f("instagramUrl", &LinkSettings::instagramUrl);
         f("lineUrl", &LinkSettings::lineUrl);
+        f("otherAppsUrl", &LinkSettings::otherAppsUrl);
     }
 };
 

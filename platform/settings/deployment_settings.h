@@ -19,6 +19,7 @@ struct LinkSettings {
     std::string twitterUrl;
     std::string instagramUrl;
     std::string lineUrl;
+    std::string otherAppsUrl;  // the store page listing the maker's other apps
 };
 
 struct AdUnitIds {

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
+#include "common/escape_room/menu/anim_explain_use_item.h"
 #include "common/escape_room/state/game_manager.h"
-#include "common/ui/button_builder.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/save/save_store.h"
 
@@ -35,7 +36,19 @@ void HowToCanvas::NextPage() {
         return;
     }
     Page(static_cast<size_t>(currentPage) - 1).StartHidingTweens(Tween::TweenSetting::Action{}, false);
-    Page(static_cast<size_t>(currentPage)).StartShowingTweens(Tween::TweenSetting::Action{}, false);
+    Tween::TweenSetting& next = Page(static_cast<size_t>(currentPage));
+    Tween::TweenSetting::Action shown;
+    if (currentPage == kUseItemPage - 1) {
+        auto* demo = next.gameObject().GetComponent<HowTo::AnimExplainUseItem>();
+        if (demo)
+            shown = [ref = Platform::Ref<HowTo::AnimExplainUseItem>(demo)] {
+                if (auto* d = ref.Get()) d->SetEnabled(true);
+            };
+        else  // the page still turns; only its demonstration is missing
+            Platform::Log::Error("HowToCanvas " + gameObject().Path() + ": page " + std::to_string(kUseItemPage) + " (" +
+                                 next.gameObject().Path() + ") has no AnimExplainUseItem");
+    }
+    next.StartShowingTweens(std::move(shown), false);
     ++currentPage;
 }
 
@@ -46,13 +59,6 @@ void OkButton::OnStart() {
         if (!canvas) throw std::logic_error("OkButton " + gameObject().Path() + " is not inside a HowToCanvas");
         canvas->NextPage();
     });
-}
-
-void RegisterMenuComponents() {
-    Platform::ComponentBuilder<HowToCanvas>("HowToCanvas", HowToCanvas::kFullTypeName)
-        .Field("_howToPages", &HowToCanvas::_howToPages)
-        .Register();
-    Base::ButtonBuilder<OkButton>("OkButton", "Quillon.Common.Scripts.EscapeRoom.UI.MainGame.Menu.OkButton").Register();
 }
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu

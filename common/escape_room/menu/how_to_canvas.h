@@ -1,6 +1,7 @@
 // The how-to canvas of a room: its pages are shown one after the other, each with its own
-// show and hide tweens; past the last page the canvas hides, remembers that the how-to was seen
-// in this room, and removes itself. `OkButton` turns the page.
+// show and hide tweens; the fourth page starts its item-use demonstration once it is shown; past
+// the last page the canvas hides, remembers that the how-to was seen in this room, and removes
+// itself. `OkButton` turns the page.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,9 @@ namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu {
 class HowToCanvas : public Platform::Component {
 public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.UI.MainGame.Menu.HowToCanvas";
+    // The page (1-based) that demonstrates using an item: its AnimExplainUseItem is enabled once
+    // the page has been shown.
+    static constexpr int kUseItemPage = 4;
 
     std::vector<Platform::ComponentRef<Tween::TweenSetting>> _howToPages;
     int currentPage = 0;  // 1-based page on screen
@@ -32,7 +36,5 @@ class OkButton : public Base::ButtonBase {
 protected:
     void OnStart() override;
 };
-
-void RegisterMenuComponents();
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu

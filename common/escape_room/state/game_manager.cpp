@@ -11,6 +11,8 @@ std::string GameManager::RoomKey(std::string_view name) {
     return key;
 }
 
+std::string GameManager::RoomScene(std::string_view sceneName) { return RoomKey("Scenes/" + std::string(sceneName)); }
+
 }  // namespace Quillon
 
 namespace Quillon::Common::Scripts::EscapeRoom::State {

@@ -17,6 +17,9 @@ public:
 
     // "<PlayingRoomId>/<name>": the save key of a per-room value, read at the moment it is used.
     static std::string RoomKey(std::string_view name);
+    // "<PlayingRoomId>/Scenes/<sceneName>": the address of one of the room's own scenes ("Title",
+    // "Main"), read at the moment it is loaded.
+    static std::string RoomScene(std::string_view sceneName);
 };
 
 }  // namespace Quillon

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/escape_room/menu/how_to_canvas.h"
+#include "common/escape_room/menu/register_menu.h"
 #include "common/escape_room/state/game_manager.h"
 #include "common/escape_room/state/register_state.h"
 #include "common/escape_room/state/state_manager.h"

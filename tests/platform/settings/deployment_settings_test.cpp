@@ -29,7 +29,7 @@ TEST(DeploymentSettingsTest, TheRepositoryCarriesCompleteDevelopmentSettings) {
     const auto file = SourceDir() / "content" / "app" / DeploymentSettings::kFileName;
     const DeploymentSettings s = DeploymentSettings::Load(file);
     for (const std::string* link : {&s.links.playStoreUrl, &s.links.appStoreUrl, &s.links.appStoreReviewUrl,
-                                    &s.links.twitterUrl, &s.links.instagramUrl, &s.links.lineUrl})
+                                    &s.links.twitterUrl, &s.links.instagramUrl, &s.links.lineUrl, &s.links.otherAppsUrl})
         EXPECT_TRUE(link->starts_with("https://")) << *link;
     EXPECT_EQ(s.contentServerUrl, "file://" + std::filesystem::weakly_canonical(file.parent_path() / ".." / "server").generic_string());
     EXPECT_EQ(s.analytics.environment, "dev");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/escape_room/menu/how_to_canvas.h"
+#include "common/escape_room/menu/register_menu.h"
 #include "common/escape_room/state/game_manager.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
