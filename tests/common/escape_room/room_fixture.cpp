@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/escape_room/menu/register_menu.h"
 #include "common/escape_room/move/register_move.h"
 #include "common/escape_room/mystery/register_mystery.h"
 #include "common/escape_room/room_object/register_room_object.h"
 #include "common/escape_room/scene_managers/register_scene_managers.h"
 #include "common/escape_room/state/game_manager.h"
 #include "common/escape_room/state/register_state.h"
+#include "common/escape_room/title/register_title.h"
 #include "common/tween/tween_setting.h"
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/ui/register_ui.h"
@@ -46,6 +48,8 @@ void RegisterRoomComponents() {
         ER::Move::RegisterMoveComponents();
         ER::UI::RegisterRoomUiComponents();
         ER::SceneManagers::RegisterSceneManagerComponents();
+        ER::UI::MainGame::Menu::RegisterMenuComponents();
+        ER::UI::Title::RegisterTitleComponents();
         return true;
     }();
     (void)done;
