@@ -325,8 +325,6 @@ void SimulatedAdNetwork::Advance(double seconds) {
     core_->Advance(seconds);
 }
 
-double SimulatedAdNetwork::Now() const { return core_->now; }
-
 void SimulatedAdNetwork::WaitUntilDelivered() { core_->WaitUntilDelivered(); }
 
 std::optional<AdVideo> SimulatedAdNetwork::Video() const {
@@ -363,7 +361,5 @@ bool SimulatedAdNetwork::TapOverVideo(Vector2 point, Vector2 screen) {
 void SimulatedAdNetwork::FailNextLoads(int count) { core_->failNextLoads = std::max(0, count); }
 void SimulatedAdNetwork::FailNextShow() { core_->failNextShow = true; }
 void SimulatedAdNetwork::SetFill(bool fill) { core_->settings.fill = fill; }
-void SimulatedAdNetwork::SetLoadLatency(double seconds) { core_->settings.loadLatencySeconds = seconds; }
-const SimulatedAdSettings& SimulatedAdNetwork::Settings() const { return core_->settings; }
 
 }  // namespace Quillon::Platform

@@ -91,7 +91,6 @@ public:
     // ---- the host (main thread)
     // Moves the network's clock on: loads complete, the video plays.
     void Advance(double seconds);
-    double Now() const;
     // Blocks until every notification that is due has been handled on the network's thread.
     void WaitUntilDelivered();
 
@@ -118,8 +117,6 @@ public:
     void FailNextLoads(int count);
     void FailNextShow();
     void SetFill(bool fill);
-    void SetLoadLatency(double seconds);
-    const SimulatedAdSettings& Settings() const;
 
 private:
     // Shared with the ads, which may outlive the network (they then do nothing).
