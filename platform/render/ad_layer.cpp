@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/device/device_services.h"
@@ -30,6 +31,20 @@ void Frame(SDL_Renderer* renderer, const Rect& rect, float width, Rgba c) {
     Fill(renderer, {rect.x, rect.y + rect.height - width, rect.width, width}, c);
     Fill(renderer, {rect.x, rect.y, width, rect.height}, c);
     Fill(renderer, {rect.x + rect.width - width, rect.y, width, rect.height}, c);
+}
+
+void Disc(SDL_Renderer* renderer, Vector2 centre, float radius, Rgba c) {
+    constexpr int kSegments = 48;
+    std::vector<SDL_Vertex> fan;
+    const SDL_Color colour{c.r, c.g, c.b, c.a};
+    for (int i = 0; i < kSegments; ++i) {
+        const float a0 = 2 * static_cast<float>(M_PI) * i / kSegments, a1 = 2 * static_cast<float>(M_PI) * (i + 1) / kSegments;
+        fan.push_back({{centre.x, centre.y}, colour, {0, 0}});
+        fan.push_back({{centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)}, colour, {0, 0}});
+        fan.push_back({{centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1)}, colour, {0, 0}});
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
 }
 
 void Write(SDL_Renderer* renderer, TextRenderer& text, const std::string& line, const Rect& box, float size, Rgba c,
@@ -93,9 +108,9 @@ void DrawVideo(SDL_Renderer* renderer, TextRenderer& text, const AdVideo& video,
     const int seconds = static_cast<int>(std::ceil(video.Remaining() - 1e-6));
     std::string status;
     if (rewarded)
-        status = video.rewardEarned ? "Reward earned. Close the video to go back." : "Reward in " + std::to_string(seconds) + " s";
+        status = video.rewardEarned ? "Reward earned! Tap ✕ to go back." : "Reward in " + std::to_string(seconds) + " s";
     else
-        status = video.Finished() ? "Close the advert to go back." : "The advert ends in " + std::to_string(seconds) + " s";
+        status = video.Finished() ? "Tap ✕ to go back." : "The advert ends in " + std::to_string(seconds) + " s";
     Write(renderer, text, status, {screen.x * 0.05f, track.y + unit * 0.05f, screen.x * 0.9f, unit * 0.12f}, unit * 0.05f, kInk);
     if (rewarded && !video.rewardEarned)
         Write(renderer, text, "Closing it now gives no reward.", {screen.x * 0.05f, track.y + unit * 0.16f, screen.x * 0.9f, unit * 0.08f},
@@ -103,9 +118,10 @@ void DrawVideo(SDL_Renderer* renderer, TextRenderer& text, const AdVideo& video,
 
     // The close control, usable at any time.
     const Rect& c = layout.closeButton;
-    Fill(renderer, c, {250, 246, 236, 235});
-    Frame(renderer, c, std::max(2.0f, c.width * 0.06f), {92, 102, 124});
-    Write(renderer, text, "✕", c, c.height * 0.6f, {38, 44, 58});
+    const Vector2 centre{c.x + c.width / 2, c.y + c.height / 2};
+    Disc(renderer, centre, c.width / 2, {92, 102, 124});
+    Disc(renderer, centre, c.width / 2 - std::max(2.0f, c.width * 0.06f), {250, 246, 236});
+    Write(renderer, text, "✕", c, c.height * 0.5f, {38, 44, 58});
 }
 
 }  // namespace
