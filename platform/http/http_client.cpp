@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Quillon::Platform {
 
@@ -44,8 +48,9 @@ size_t KeepStatusLine(char* data, size_t size, size_t count, void* user) {
 struct HttpClient::Impl {
     struct Request {
         std::string url;
-        long timeoutMs;
+        long timeoutMs;  // 0: none
         Future<HttpResult> done;
+        std::optional<FileDownload> file;
     };
     struct Transfer {
         CURL* easy = nullptr;
@@ -53,10 +58,54 @@ struct HttpClient::Impl {
         std::string body;
         std::string statusLine;
         char errorBuffer[CURL_ERROR_SIZE] = {};
+        // Bodies written to a file:
+        std::FILE* out = nullptr;
+        std::optional<FileDownload> file;
+        int64_t inFile = 0;
+        bool statusChecked = false;
+        bool keepBody = true;  // false for an error page, which must not land in the file
+        bool tooLong = false;
+        std::string fileError;
         ~Transfer() {
             if (easy) curl_easy_cleanup(easy);
+            if (out) std::fclose(out);
         }
     };
+
+    // Runs on the worker thread for each piece of a file body.
+    static size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
+        auto& t = *static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (!t.statusChecked) {
+            t.statusChecked = true;
+            long code = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+            const bool http = code != 0;
+            t.keepBody = !http || code == 200 || code == 206;
+            // A 200 to a range request is the whole body again: start the file over.
+            if (http && code == 200 && t.inFile > 0) {
+                if (std::fflush(t.out) != 0 || ftruncate(fileno(t.out), 0) != 0 || std::fseek(t.out, 0, SEEK_SET) != 0) {
+                    t.fileError = t.file->file.string() + ": cannot be restarted";
+                    return 0;
+                }
+                t.inFile = 0;
+                t.file->bytesInFile->store(0);
+            }
+        }
+        if (!t.keepBody) return bytes;
+        size_t take = bytes;
+        if (static_cast<uint64_t>(t.file->maxBytes - t.inFile) < bytes) {
+            take = static_cast<size_t>(t.file->maxBytes - t.inFile);
+            t.tooLong = true;
+        }
+        if (take > 0 && std::fwrite(data, 1, take, t.out) != take) {
+            t.fileError = t.file->file.string() + ": cannot be written";
+            return 0;
+        }
+        t.inFile += static_cast<int64_t>(take);
+        t.file->bytesInFile->store(t.inFile);
+        return t.tooLong ? 0 : bytes;  // a short count ends the transfer with a write error
+    }
 
     World& world;
     CURLM* multi = nullptr;
@@ -111,8 +160,23 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        if (request.file) {
+            if (!OpenFile(*transfer, std::move(*request.file))) {
+                Deliver(std::move(transfer->done), {false, 0, {}, transfer->fileError});
+                return;
+            }
+            const FileDownload& f = *transfer->file;
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(f.connectTimeoutSeconds * 1000)));
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, f.lowSpeedBytesPerSecond);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, f.lowSpeedSeconds);
+            curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(transfer->inFile));
+            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+        }
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &KeepStatusLine);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->statusLine);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
@@ -122,6 +186,20 @@ struct HttpClient::Impl {
             return;
         }
         active.emplace(easy, std::move(transfer));
+    }
+
+    // Opens the file for appending; what it already holds is the part to resume from.
+    static bool OpenFile(Transfer& t, FileDownload file) {
+        t.out = std::fopen(file.file.c_str(), "ab");
+        if (!t.out) {
+            t.fileError = file.file.string() + ": cannot be opened for writing";
+            return false;
+        }
+        std::fseek(t.out, 0, SEEK_END);
+        t.inFile = std::ftell(t.out);
+        file.bytesInFile->store(t.inFile);
+        t.file = std::move(file);
+        return true;
     }
 
     void Finish(CURL* easy, CURLcode code) {
@@ -134,7 +212,13 @@ struct HttpClient::Impl {
         HttpResult result;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
         result.body = std::move(transfer->body);
-        if (code != CURLE_OK) {
+        if (transfer->out && std::fclose(std::exchange(transfer->out, nullptr)) != 0 && transfer->fileError.empty())
+            transfer->fileError = transfer->file->file.string() + ": cannot be written";
+        if (transfer->tooLong) {
+            result.error = "the body is longer than the " + std::to_string(transfer->file->maxBytes) + " bytes expected";
+        } else if (!transfer->fileError.empty()) {
+            result.error = transfer->fileError;
+        } else if (code != CURLE_OK) {
             result.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code);
         } else if (result.statusCode >= 400) {
             result.error = transfer->statusLine.empty() ? "HTTP status " + std::to_string(result.statusCode) : transfer->statusLine;
@@ -175,7 +259,15 @@ HttpClient::~HttpClient() = default;
 Future<HttpResult> HttpClient::Get(const std::string& url, double timeoutSeconds) {
     const double seconds = std::max(0.001, std::min(timeoutSeconds, timeoutLimit_));
     Future<HttpResult> done;
-    impl_->Enqueue({url, static_cast<long>(std::ceil(seconds * 1000)), done});
+    impl_->Enqueue({url, static_cast<long>(std::ceil(seconds * 1000)), done, std::nullopt});
+    return done;
+}
+
+Future<HttpResult> HttpClient::Download(const FileDownload& request) {
+    Future<HttpResult> done;
+    FileDownload file = request;
+    if (std::isfinite(timeoutLimit_)) file.lowSpeedSeconds = std::max(1L, std::min(file.lowSpeedSeconds, static_cast<long>(std::ceil(timeoutLimit_))));
+    impl_->Enqueue({request.url, 0, done, std::move(file)});
     return done;
 }
 

@@ -1,9 +1,14 @@
-// HTTP GET for the game: requests run on the client's own thread (libcurl), so a frame never
-// waits on the network, and each result is handed back on the main thread in step 1 of a frame,
-// completing the request's Future. "http", "https" (certificate and host verified) and "file"
-// addresses are accepted; a redirect may lead only to http or https.
+// HTTP GET for the game: requests run on the client's own thread (libcurl's multi interface, so
+// several transfers run side by side), so a frame never waits on the network, and each result is
+// handed back on the main thread in step 1 of a frame, completing the request's Future. "http",
+// "https" (certificate and host verified) and "file" addresses are accepted; a redirect may lead
+// only to http or https. Bodies arrive in memory, or, for large files, straight into a file that
+// a later request resumes with a range request.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,6 +28,22 @@ struct HttpResult {
     std::string error;    // why the request failed; empty on success
 };
 
+// A body written to a file. The file's current length is where the transfer resumes (a range
+// request; a server that ignores the range sends the whole body and the file starts over).
+struct FileDownload {
+    std::string url;
+    std::filesystem::path file;
+    // The body may hold at most this many bytes in all (resumed part included): the transfer
+    // stops at that size, not after, and fails.
+    int64_t maxBytes = std::numeric_limits<int64_t>::max();
+    double connectTimeoutSeconds = 10;
+    // A transfer slower than this for `lowSpeedSeconds` (a stalled or trickling server) fails.
+    long lowSpeedBytesPerSecond = 1024;
+    long lowSpeedSeconds = 15;
+    // Bytes in the file so far, updated by the client's thread as they arrive (for progress).
+    std::shared_ptr<std::atomic<int64_t>> bytesInFile = std::make_shared<std::atomic<int64_t>>(0);
+};
+
 class HttpClient : public RunService<HttpClient> {
 public:
     static constexpr const char* kNoCurrent = "no HTTP client is running";
@@ -40,6 +61,9 @@ public:
 
     // `timeoutSeconds` covers the whole request, connection included. Main thread only.
     Future<HttpResult> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+    // Writes the body into `request.file`; the result's body stays empty. No overall timeout: a
+    // large file takes as long as it takes while it keeps moving. Main thread only.
+    Future<HttpResult> Download(const FileDownload& request);
 
     // Caps every request's timeout, so a test can meet a slow server without waiting the full
     // timeout the game asks for.

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -20,12 +21,14 @@ struct TestHttpServer::Impl {
     bool stopping = false;
     std::map<std::string, Reply> replies;
     std::map<std::string, int> counts;
+    std::map<std::string, std::string> ranges;
 
     void Handle(const httplib::Request& request, httplib::Response& response) {
         Reply reply;
         {
             std::unique_lock lock(mutex);
             ++counts[request.path];
+            ranges[request.path] = request.get_header_value("Range");
             auto it = replies.find(request.path);
             if (it == replies.end()) {
                 response.status = 404;
@@ -36,13 +39,26 @@ struct TestHttpServer::Impl {
             if (reply.delaySeconds > 0)
                 stopped.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [this] { return stopping; });
         }
-        response.status = reply.status;
+        // A range request answered with the whole reply's success is a partial answer.
+        response.status = reply.status == 200 && !request.ranges.empty() ? 206 : reply.status;
         if (!reply.location.empty()) response.set_header("Location", reply.location);
         if (reply.closeMidBody) {
             auto body = std::make_shared<std::string>(reply.body);
             response.set_content_provider(body->size(), reply.contentType, [body](size_t, size_t, httplib::DataSink& sink) {
                 sink.write(body->data(), body->size() / 2);
                 return false;  // abort: the client sees the connection end early
+            });
+            return;
+        }
+        if (reply.trickleBytesPerSecond > 0) {
+            auto body = std::make_shared<std::string>(reply.body);
+            const int rate = reply.trickleBytesPerSecond;
+            response.set_content_provider(body->size(), reply.contentType, [this, body, rate](size_t offset, size_t, httplib::DataSink& sink) {
+                const size_t piece = std::max(1, rate / 10);
+                std::unique_lock lock(mutex);
+                if (stopped.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping; })) return false;
+                lock.unlock();
+                return sink.write(body->data() + offset, std::min(piece, body->size() - offset));
             });
             return;
         }
@@ -79,6 +95,12 @@ int TestHttpServer::RequestCount(const std::string& path) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->counts.find(path);
     return it == impl_->counts.end() ? 0 : it->second;
+}
+
+std::string TestHttpServer::LastRange(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->ranges.find(path);
+    return it == impl_->ranges.end() ? std::string() : it->second;
 }
 
 }  // namespace Quillon::Testing

@@ -1,5 +1,6 @@
-// A real HTTP server on 127.0.0.1 for tests: serves canned replies per path on a free port, can
-// answer slowly or drop the connection in the middle of the body, and counts requests.
+// A real HTTP server on 127.0.0.1 for tests: serves canned replies per path on a free port (range
+// requests included), can answer slowly, trickle the body or drop the connection in the middle of
+// it, and counts requests.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ public:
         double delaySeconds = 0;    // wait before answering (cut short when the server stops)
         bool closeMidBody = false;  // announce the whole body, send half, close the connection
         std::string location;       // Location header, for redirects
+        int trickleBytesPerSecond = 0;  // > 0: the body goes out a few bytes at a time
     };
 
     TestHttpServer();
@@ -28,6 +30,8 @@ public:
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const;
     int RequestCount(const std::string& path) const;
+    // The Range header of the last request for `path` ("" without one).
+    std::string LastRange(const std::string& path) const;
 
     struct Impl;
 

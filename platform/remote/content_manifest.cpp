@@ -1,0 +1,144 @@
+#include "platform/remote/content_manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "platform/content/content_error.h"
+#include "platform/content/content_store.h"
+
+namespace Quillon::Platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string& text) {
+    std::tm tm{};
+    char zone = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                    &tm.tm_sec, &zone, &consumed) != 7 ||
+        zone != 'Z' || consumed != static_cast<int>(text.size()))
+        return std::nullopt;
+    if (tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60)
+        return std::nullopt;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return std::chrono::system_clock::from_time_t(timegm(&tm));
+}
+
+bool IsSha256Hex(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A bundle file sits beside the manifest: one plain name, nothing that walks elsewhere.
+bool IsPlainFileName(const std::string& s) {
+    return !s.empty() && s != "." && s != ".." && s.find_first_of("/\\") == std::string::npos && s.find('\0') == std::string::npos;
+}
+
+[[noreturn]] void Fail(const std::string& field, const std::string& message) {
+    throw ContentError(std::string(ContentManifest::kFileName) + ": " + field + ": " + message);
+}
+
+const Json& Field(const Json& object, const std::string& path, const char* name) {
+    auto it = object.find(name);
+    if (it == object.end()) Fail(path + name, "missing");
+    return *it;
+}
+
+std::string Text(const Json& object, const std::string& path, const char* name) {
+    const Json& j = Field(object, path, name);
+    if (!j.is_string()) Fail(path + name, std::string("expected text, found ") + j.type_name());
+    return j.get<std::string>();
+}
+
+int64_t Integer(const Json& object, const std::string& path, const char* name) {
+    const Json& j = Field(object, path, name);
+    if (!j.is_number_integer()) Fail(path + name, std::string("expected a whole number, found ") + j.type_name());
+    return j.get<int64_t>();
+}
+
+std::vector<std::string> Texts(const Json& object, const std::string& path, const char* name) {
+    const Json& j = Field(object, path, name);
+    if (!j.is_array()) Fail(path + name, std::string("expected a list of texts, found ") + j.type_name());
+    std::vector<std::string> out;
+    for (const Json& e : j) {
+        if (!e.is_string()) Fail(path + name, std::string("expected a list of texts, found an entry of ") + e.type_name());
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatUtc(std::chrono::system_clock::time_point time) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(time);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+ContentManifest ContentManifest::Parse(const std::string& json) {
+    Json root;
+    try {
+        root = Json::parse(json);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(std::string(kFileName) + ": not valid JSON: " + e.what());
+    }
+    if (!root.is_object()) Fail("(root)", "expected an object");
+    ContentManifest m;
+    m.manifestVersion = Integer(root, "", "manifestVersion");
+    m.expires = Text(root, "", "expires");
+    if (!ParseUtc(m.expires)) Fail("expires", "expected a UTC time like 2030-01-31T00:00:00Z, found '" + m.expires + "'");
+    const Json& bundles = Field(root, "", "bundles");
+    if (!bundles.is_array()) Fail("bundles", "expected a list");
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        const std::string path = "bundles[" + std::to_string(i) + "].";
+        const Json& b = bundles[i];
+        if (!b.is_object()) Fail(path.substr(0, path.size() - 1), "expected an object");
+        BundleEntry e;
+        e.file = Text(b, path, "file");
+        if (!IsPlainFileName(e.file)) Fail(path + "file", "'" + e.file + "' is not a plain file name");
+        if (m.BundleNamed(e.file)) Fail(path + "file", "'" + e.file + "' is listed twice");
+        e.size = Integer(b, path, "size");
+        if (e.size < 0) Fail(path + "size", "must not be negative");
+        e.sha256 = Text(b, path, "sha256");
+        if (!IsSha256Hex(e.sha256)) Fail(path + "sha256", "expected 64 lower-case hex digits");
+        e.labels = Texts(b, path, "labels");
+        e.addresses = Texts(b, path, "addresses");
+        for (const auto& address : e.addresses)
+            if (!ContentStore::IsSafeAddress(address)) Fail(path + "addresses", "'" + address + "' is not a valid content address");
+        m.bundles.push_back(std::move(e));
+    }
+    return m;
+}
+
+std::string ContentManifest::ToJson() const {
+    Json root = Json::object();
+    root["manifestVersion"] = manifestVersion;
+    root["expires"] = expires;
+    Json list = Json::array();
+    for (const auto& b : bundles)
+        list.push_back({{"file", b.file}, {"size", b.size}, {"sha256", b.sha256}, {"labels", b.labels}, {"addresses", b.addresses}});
+    root["bundles"] = std::move(list);
+    return root.dump(2) + "\n";
+}
+
+std::chrono::system_clock::time_point ContentManifest::ExpiresAt() const {
+    // Parse has checked the text; a manifest built in code without one has already expired.
+    return ParseUtc(expires).value_or(std::chrono::system_clock::time_point{});
+}
+
+const BundleEntry* ContentManifest::BundleNamed(const std::string& file) const {
+    for (const auto& b : bundles)
+        if (b.file == file) return &b;
+    return nullptr;
+}
+
+}  // namespace Quillon::Platform
