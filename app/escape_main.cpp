@@ -1,10 +1,15 @@
-// The game executable. `escape play` starts the game on the built-in content.
+// The game executable. `escape play` starts the game on the built-in content; a room's content
+// comes from the content server of the deployment settings (by default the embedded folder the
+// build packs, so no server process is needed) through the content cache of the data folder.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/game/registration.h"
+#include "app/game/room_content.h"
 #include "app/game/walkthrough_command.h"
 #include "common/escape_room/state/game_manager.h"
 #include "platform/analytics/local_analytics.h"
@@ -28,16 +33,45 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     return ESCAPE_BUILTIN_CONTENT;
 }
 
-// Room content lives beside the built-in content ("rooms/<room id>/...").
-std::filesystem::path RoomsDir(const std::filesystem::path& content) { return content.parent_path() / "rooms"; }
+// What the first scene is and where it comes from.
+struct FirstScene {
+    std::string address;
+    std::string room;  // when set and the address is the room's, it comes from the room's content
+    std::filesystem::path dataFolder;
+};
 
-int RunHeadless(const std::filesystem::path& content, const std::string& scene, int frames) {
-    HeadlessHost host(content);
-    host.content().AddFolder(RoomsDir(content));
-    if (!host.LoadScene(scene)) {
-        std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
-        return 1;
+// Starts loading the first scene: a built-in one at once, a room's once the room is downloaded.
+// With `waitForRoom` (fixed-step runs, whose frames are counted for a screenshot) frames run until
+// the room's scene is in place; otherwise the game's frames go on meanwhile. False (with a line on
+// the terminal) when it failed; `failed` is set if it fails later.
+bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene& first, bool waitForRoom, std::shared_ptr<bool> failed) {
+    if (!Quillon::Game::IsRoomScene(first.room, first.address)) {
+        if (host.LoadScene(first.address)) return true;
+        std::cerr << "escape: the scene '" << first.address << "' could not be loaded\n";
+        return false;
     }
+    auto opening = Quillon::Game::OpenRoomScene(remote, host.world(), first.room, first.address);
+    opening.Then([failed, &host](OperationStatus status) {
+        if (status == OperationStatus::Succeeded) return;
+        *failed = true;
+        host.Quit();
+    });
+    while (waitForRoom && !opening.IsDone()) {
+        host.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (opening.IsDone() && !opening.Succeeded()) {
+        std::cerr << "escape: " << opening.Error() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const std::filesystem::path& content, const FirstScene& first, int frames) {
+    HeadlessHost host(content);
+    auto remote = Quillon::Game::StartRemoteContent(host, DeploymentSettings::Current(), first.dataFolder);
+    auto failed = std::make_shared<bool>(false);
+    if (!StartFirstScene(host, *remote, first, true, failed)) return 1;
     host.Frames(frames);
     host.Quit();
     std::cout << "ran " << host.world().FrameCount() << " frames (" << host.world().Time() << " s of game time)\n"
@@ -45,7 +79,7 @@ int RunHeadless(const std::filesystem::path& content, const std::string& scene, 
     return 0;
 }
 
-int RunWindow(const std::filesystem::path& content, const std::string& scene, DeviceServices& device, const RunOptions& run) {
+int RunWindow(const std::filesystem::path& content, const FirstScene& first, DeviceServices& device, const RunOptions& run) {
     std::unique_ptr<WindowHost> host;
     try {
         host = std::make_unique<WindowHost>(content, device);
@@ -53,12 +87,11 @@ int RunWindow(const std::filesystem::path& content, const std::string& scene, De
         std::cerr << "escape: " << e.what() << "\n";
         return 3;
     }
-    host->engine().content().AddFolder(RoomsDir(content));
-    if (!host->LoadScene(scene)) {
-        std::cerr << "escape: the scene '" << scene << "' could not be loaded from " << content << "\n";
-        return 1;
-    }
-    return host->Run(run) ? 0 : 1;
+    auto remote = Quillon::Game::StartRemoteContent(host->engine(), DeploymentSettings::Current(), first.dataFolder);
+    auto failed = std::make_shared<bool>(false);
+    if (!StartFirstScene(host->engine(), *remote, first, run.frames.has_value(), failed)) return 1;
+    const bool ran = host->Run(run);
+    return ran && !*failed ? 0 : 1;
 }
 
 }  // namespace
@@ -124,9 +157,9 @@ int main(int argc, char** argv) {
             RunOptions run;
             if (framesOption->count() > 0) run.frames = frames;
             if (!screenshot.empty()) run.screenshot = screenshot;
-            return RunWindow(contentDir, scene, device, run);
+            return RunWindow(contentDir, {scene, room, device.DataFolder()}, device, run);
         }
-        return RunHeadless(contentDir, scene, frames);
+        return RunHeadless(contentDir, {scene, room, device.DataFolder()}, frames);
     }
     return 0;
 }

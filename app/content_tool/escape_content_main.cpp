@@ -1,10 +1,13 @@
 // The content tool for room authors: builds the content folder the game reads from the
-// authored sources, and synthesises sounds from recipes.
+// authored sources, synthesises sounds from recipes, packs built content into a signed content
+// server folder, and serves such a folder over HTTP for local play and tests.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "app/content_tool/content_build.h"
+#include "app/content_tool/content_pack.h"
+#include "app/content_tool/content_server.h"
 #include "app/content_tool/sound_synth.h"
 
 using namespace Quillon::ContentTool;
@@ -21,11 +24,36 @@ int main(int argc, char** argv) {
     synth->add_option("recipes", recipes, "the recipe file")->required()->check(CLI::ExistingFile);
     synth->add_option("out", outDir, "output folder")->required();
 
+    PackOptions packing;
+    int validDays = 365;
+    CLI::App* pack = app.add_subcommand("pack", "pack built content into bundles, a signed manifest and the catalogue files");
+    pack->add_option("content", packing.content, "built content folder (rooms/, remote/, catalogue/)")->required()->check(CLI::ExistingDirectory);
+    pack->add_option("server", packing.server, "content server folder to fill")->required();
+    pack->add_option("--key", packing.keyFile, "ed25519 seed file (64 hex digits) that signs the manifest")->required()->check(CLI::ExistingFile);
+    pack->add_option("--manifest-version", packing.manifestVersion, "manifest version (default: the time in seconds)")->check(CLI::PositiveNumber);
+    pack->add_option("--valid-days", validDays, "days until the manifest expires")->check(CLI::PositiveNumber);
+    std::string serveDir, host = "127.0.0.1";
+    int port = 8080;
+    CLI::App* serve = app.add_subcommand("serve", "serve a content server folder over HTTP (range requests included)");
+    serve->add_option("folder", serveDir, "content server folder")->required()->check(CLI::ExistingDirectory);
+    serve->add_option("--port", port, "port to listen on")->check(CLI::Range(1, 65535));
+    serve->add_option("--host", host, "address to listen on");
+
     CLI11_PARSE(app, argc, argv);
     try {
         if (build->parsed()) {
             const BuildReport r = BuildContent(source, destination);
             std::cout << "content: " << r.built << " built, " << r.upToDate << " up to date\n";
+        } else if (pack->parsed()) {
+            packing.validFor = std::chrono::hours(24 * validDays);
+            const PackReport r = PackContent(packing);
+            std::cout << "pack: " << r.bundles << " bundles, " << r.bytes << " bytes, manifest version " << r.manifestVersion
+                      << ", signing key " << r.publicKey << "\n";
+        } else if (serve->parsed()) {
+            ContentServer server(serveDir);
+            server.Bind(host, port);
+            std::cout << "serving " << serveDir << " at " << server.BaseUrl() << std::endl;
+            server.Listen();
         } else if (synth->parsed()) {
             for (const auto& name : SynthesiseAll(recipes, outDir)) std::cout << name << ".wav\n";
         }

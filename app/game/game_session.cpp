@@ -1,6 +1,10 @@
 #include "app/game/game_session.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/game/registration.h"
+#include "app/game/room_content.h"
 #include "common/escape_room/state/game_manager.h"
 #include "platform/settings/deployment_settings.h"
 
@@ -23,14 +27,26 @@ GameSession::GameSession(const SessionOptions& options) : options_(options), dev
     analytics_ = std::make_unique<Platform::LocalAnalytics>(options.dataDir, analytics);
     analytics_->MakeCurrent();
     host_ = std::make_unique<Platform::HeadlessHost>(options.contentRoot / "app");
-    host_->content().AddFolder(options.contentRoot / "rooms");
+    remote_ = StartRemoteContent(*host_, Platform::DeploymentSettings::Current(), options.dataDir);
 }
 
-GameSession::~GameSession() { Quit(); }
+GameSession::~GameSession() {
+    Quit();
+    remote_.reset();  // before the world it posts to
+}
 
 bool GameSession::Start() {
     GameManager::PlayingRoomId = options_.room;
-    return host_->LoadScene(options_.scene);
+    if (!IsRoomScene(options_.room, options_.scene)) return host_->LoadScene(options_.scene);
+    auto opening = OpenRoomScene(*remote_, host_->world(), options_.room, options_.scene);
+    // Downloads and checks run on their own threads; frames go on meanwhile, as they would in
+    // the window, with a moment's wait so a frame is not spent per poll.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!opening.IsDone() && std::chrono::steady_clock::now() < giveUp) {
+        host_->Frames(1);
+        if (!opening.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return opening.Succeeded();
 }
 
 void GameSession::Quit() {

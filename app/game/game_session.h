@@ -1,6 +1,8 @@
 // One run of the game without a window: the services of the run (device, save store, analytics,
-// deployment settings) over one data folder, and the headless host over the built content.
-// The walkthrough runner makes a new session on the same data folder to restart the app.
+// deployment settings, remote content) over one data folder, and the headless host over the
+// built content. A room's scenes come from the content server named in the settings (the embedded
+// default folder of the build), through the content cache of the data folder. The walkthrough
+// runner makes a new session on the same data folder to restart the app.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
+#include "platform/remote/remote_content.h"
 #include "platform/save/save_store.h"
 
 namespace Quillon::Game {
@@ -29,7 +32,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Loads the first scene; false (with an error line) when it could not be loaded.
+    // Loads the first scene (a room's after downloading the room, which frames run for meanwhile);
+    // false (with an error line) when it could not be loaded.
     bool Start();
     // The app is closed: quit points run (states and timer are saved), then the world ends.
     void Quit();
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<Platform::SaveStore> save_;
     std::unique_ptr<Platform::LocalAnalytics> analytics_;
     std::unique_ptr<Platform::HeadlessHost> host_;
+    std::unique_ptr<Platform::RemoteContent> remote_;
     bool quit_ = false;
 };
 

@@ -114,8 +114,12 @@ ContentManifest ContentManifest::Parse(const std::string& json) {
         e.addresses = Texts(b, path, "addresses");
         for (const auto& address : e.addresses)
             if (!ContentStore::IsSafeAddress(address)) Fail(path + "addresses", "'" + address + "' is not a valid content address");
+        if (b.contains("dependencies")) e.dependencies = Texts(b, path, "dependencies");
         m.bundles.push_back(std::move(e));
     }
+    for (size_t i = 0; i < m.bundles.size(); ++i)
+        for (const auto& d : m.bundles[i].dependencies)
+            if (!m.BundleNamed(d)) Fail("bundles[" + std::to_string(i) + "].dependencies", "'" + d + "' is not a bundle of the manifest");
     return m;
 }
 
@@ -126,6 +130,8 @@ std::string ContentManifest::ToJson() const {
     Json list = Json::array();
     for (const auto& b : bundles)
         list.push_back({{"file", b.file}, {"size", b.size}, {"sha256", b.sha256}, {"labels", b.labels}, {"addresses", b.addresses}});
+    for (size_t i = 0; i < bundles.size(); ++i)
+        if (!bundles[i].dependencies.empty()) list[i]["dependencies"] = bundles[i].dependencies;
     root["bundles"] = std::move(list);
     return root.dump(2) + "\n";
 }
@@ -139,6 +145,14 @@ const BundleEntry* ContentManifest::BundleNamed(const std::string& file) const {
     for (const auto& b : bundles)
         if (b.file == file) return &b;
     return nullptr;
+}
+
+std::vector<const BundleEntry*> ContentManifest::WithDependencies(const BundleEntry& bundle) const {
+    std::vector<const BundleEntry*> out = {&bundle};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (const auto& d : out[i]->dependencies)
+            if (const BundleEntry* next = BundleNamed(d); next && std::find(out.begin(), out.end(), next) == out.end()) out.push_back(next);
+    return out;
 }
 
 }  // namespace Quillon::Platform

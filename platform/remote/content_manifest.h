@@ -16,6 +16,9 @@ struct BundleEntry {
     std::string sha256;  // 64 lower-case hex digits
     std::vector<std::string> labels;
     std::vector<std::string> addresses;
+    // Files of the other bundles this one's content refers to (a room's scenes need its
+    // pictures); they are fetched with it.
+    std::vector<std::string> dependencies;
 };
 
 struct ContentManifest {
@@ -36,6 +39,8 @@ struct ContentManifest {
     std::chrono::system_clock::time_point ExpiresAt() const;
     bool IsExpired(std::chrono::system_clock::time_point now) const { return now >= ExpiresAt(); }
     const BundleEntry* BundleNamed(const std::string& file) const;
+    // `bundle` and every bundle it depends on, directly or not, each once, `bundle` first.
+    std::vector<const BundleEntry*> WithDependencies(const BundleEntry& bundle) const;
 };
 
 // "YYYY-MM-DDTHH:MM:SSZ" for a time (whole seconds, UTC).

@@ -169,22 +169,25 @@ Future<bool> RemoteContent::EnsureManifest() {
     return decided;
 }
 
-const BundleEntry* RemoteContent::AdmittedBundle(const std::string& address, std::string& error) const {
-    if (!manifest_) {
-        error = "'" + address + "' cannot be loaded: no content manifest has been accepted";
-        return nullptr;
-    }
-    auto it = bundleOfAddress_.find(address);
-    if (it == bundleOfAddress_.end()) {
-        error = "no accepted bundle holds the address '" + address + "'";
-        return nullptr;
-    }
-    const BundleEntry& bundle = manifest_->bundles[it->second];
-    if (!cache_.Holds(bundle)) {
-        error = "'" + address + "' cannot be loaded: its bundle " + bundle.file + " has not been downloaded";
-        return nullptr;
-    }
-    return &bundle;
+Future<std::string> RemoteContent::BundleReady(const std::string& address) {
+    Future<std::string> ready;
+    EnsureManifest().Then([this, ready, address, life = WeakLife(life_)](const bool&) {
+        if (life.expired()) return;
+        auto it = bundleOfAddress_.find(address);
+        if (!manifest_) {
+            ready.Complete("'" + address + "' cannot be loaded: no content manifest has been accepted");
+        } else if (it == bundleOfAddress_.end()) {
+            ready.Complete("no accepted bundle holds the address '" + address + "'");
+        } else {
+            // The same path as a download of the address, so its dependencies come along.
+            DownloadOperation fetch;
+            RunDownload(fetch, manifest_->WithDependencies(manifest_->bundles[it->second]));
+            fetch.Then([ready, fetch, address](OperationStatus status) {
+                ready.Complete(status == OperationStatus::Succeeded ? "" : "'" + address + "' cannot be loaded: " + fetch.Error());
+            });
+        }
+    });
+    return ready;
 }
 
 RemoteContent::LocationsOperation RemoteContent::LoadResourceLocations(const std::string& label) {
@@ -224,7 +227,8 @@ std::vector<const BundleEntry*> BundlesOf(const ContentManifest* manifest, const
             error = "the location '" + l.address + "' belongs to a manifest that is no longer in use";
             return {};
         }
-        if (seen.insert(b->sha256).second) out.push_back(b);
+        for (const BundleEntry* needed : manifest->WithDependencies(*b))
+            if (seen.insert(needed->sha256).second) out.push_back(needed);
     }
     return out;
 }
@@ -269,7 +273,7 @@ RemoteContent::DownloadOperation RemoteContent::DownloadDependencies(const std::
             op.Fail("no accepted bundle holds the address '" + address + "'");
             return;
         }
-        RunDownload(op, {&manifest_->bundles[it->second]});
+        RunDownload(op, manifest_->WithDependencies(manifest_->bundles[it->second]));
     });
     return op;
 }
@@ -380,10 +384,9 @@ void RemoteContent::FinishJob(const std::shared_ptr<BundleJob>& job, const std::
 
 RemoteContent::SceneOperation RemoteContent::LoadScene(const std::string& address) {
     SceneOperation op;
-    EnsureManifest().Then([this, op, address, life = WeakLife(life_)](const bool&) {
+    BundleReady(address).Then([this, op, address, life = WeakLife(life_)](const std::string& error) {
         if (life.expired()) return;
-        std::string error;
-        if (!AdmittedBundle(address, error)) {
+        if (!error.empty()) {
             Warn(error);
             op.Fail(error);
             return;
@@ -400,14 +403,12 @@ RemoteContent::SceneOperation RemoteContent::LoadScene(const std::string& addres
 
 RemoteContent::InstantiateOperation RemoteContent::InstantiateTemplate(const std::string& address, GameObject* parent) {
     InstantiateOperation op;
-    EnsureManifest().Then([this, op, address, under = Ref<GameObject>(parent), hasParent = parent != nullptr,
-                           life = WeakLife(life_)](const bool&) {
+    BundleReady(address).Then([this, op, address, under = Ref<GameObject>(parent), hasParent = parent != nullptr,
+                               life = WeakLife(life_)](const std::string& unavailable) {
         if (life.expired()) return;
-        std::string error;
-        if (!AdmittedBundle(address, error)) {
-        } else if (hasParent && !under) {
-            error = "'" + address + "' cannot be instantiated: its parent has been destroyed";
-        } else {
+        std::string error = unavailable;
+        if (error.empty() && hasParent && !under) error = "'" + address + "' cannot be instantiated: its parent has been destroyed";
+        if (error.empty()) {
             try {
                 op.Succeed(Ref<GameObject>(&world_.Instantiate(address, under.Get())));
                 return;

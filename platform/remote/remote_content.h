@@ -81,11 +81,12 @@ public:
     DownloadOperation DownloadDependencies(const std::vector<ResourceLocation>& locations);
     DownloadOperation DownloadDependencies(const std::string& address);
     // Loads an asset (Texture, Sprite, AudioClip, LuaScript, Template, ...) by address from the
-    // cache. Fails when no accepted bundle holds the address, or it is not downloaded yet.
+    // cache, downloading its bundle first if it is not cached yet. Fails when no accepted bundle
+    // holds the address or the bundle cannot be had.
     template <class T>
     AssetOperation<T> LoadAsset(const std::string& address);
     // Loads a scene by address through the world's scene loading (replacing the current scene at
-    // the end of the frame, as a built-in scene load does).
+    // the end of the frame, as a built-in scene load does); its bundle is fetched first if needed.
     SceneOperation LoadScene(const std::string& address);
     // Instantiates a template by address as a new root (or under `parent`).
     InstantiateOperation InstantiateTemplate(const std::string& address, GameObject* parent = nullptr);
@@ -103,8 +104,9 @@ private:
     // in use, fetched now or accepted before).
     Future<bool> EnsureManifest();
     void Accept(ContentManifest manifest);
-    // The admitted bundle that holds `address`, or an error text.
-    const BundleEntry* AdmittedBundle(const std::string& address, std::string& error) const;
+    // Completes once the bundle holding `address` is in the cache (fetching it if need be): with
+    // "" then, else with why not.
+    Future<std::string> BundleReady(const std::string& address);
     void RunDownload(const DownloadOperation& op, const std::vector<const BundleEntry*>& bundles);
     std::shared_ptr<struct BundleJob> StartJob(const BundleEntry& bundle);
     void VerifyJob(const std::shared_ptr<BundleJob>& job);
@@ -128,10 +130,10 @@ private:
 template <class T>
 RemoteContent::AssetOperation<T> RemoteContent::LoadAsset(const std::string& address) {
     AssetOperation<T> op;
-    EnsureManifest().Then([this, op, address, life = WeakLife(life_)](const bool&) {
+    BundleReady(address).Then([this, op, address, life = WeakLife(life_)](const std::string& unavailable) {
         if (life.expired()) return;
-        std::string error;
-        if (AdmittedBundle(address, error)) {
+        std::string error = unavailable;
+        if (error.empty()) {
             try {
                 if constexpr (std::is_same_v<T, Template>)
                     op.Succeed(content_.LoadTemplate(address));

@@ -45,6 +45,7 @@ struct BundleSpec {
     std::string file;
     std::string label;
     Files files;
+    std::vector<std::string> dependencies = {};
 };
 
 Reply Body(std::string body, int status = 200) {
@@ -82,7 +83,7 @@ public:  // the case tables below serve through the fixture
         for (const auto& b : bundles) {
             const std::string zip = Zip(b.files);
             zips[b.file] = zip;
-            BundleEntry e{b.file, static_cast<int64_t>(zip.size()), Sha256OfBytes(zip), {b.label}, {}};
+            BundleEntry e{b.file, static_cast<int64_t>(zip.size()), Sha256OfBytes(zip), {b.label}, {}, b.dependencies};
             for (const auto& [entry, bytes] : b.files) e.addresses.push_back(entry.substr(0, entry.rfind('.')));
             m.bundles.push_back(e);
         }
@@ -96,7 +97,8 @@ public:  // the case tables below serve through the fixture
             for (const auto& b : m.bundles) server.Serve("/" + b.file, Body(zips.at(b.file)));
     }
     ContentManifest PublishRoom(int64_t version = 1) {
-        ContentManifest m = Manifest(version, {{"room-data.zip", "room", kRoomData}, {"room-media.zip", "room", kRoomMedia}});
+        ContentManifest m =
+            Manifest(version, {{"room-data.zip", "room", kRoomData, {"room-media.zip"}}, {"room-media.zip", "room", kRoomMedia}});
         Publish(m);
         return m;
     }
@@ -228,6 +230,7 @@ struct ManifestCase {
     const char* name;
     std::function<void(RemoteContentTest&, ContentManifest&)> serve;
     const char* logged;
+    friend void PrintTo(const ManifestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ManifestRefusalTest : public RemoteContentTest, public ::testing::WithParamInterface<ManifestCase> {};
@@ -296,6 +299,7 @@ struct BundleCase {
     const char* name;
     std::function<void(RemoteContentTest&, const ContentManifest&)> serve;
     const char* logged;
+    friend void PrintTo(const BundleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BundleRefusalTest : public RemoteContentTest, public ::testing::WithParamInterface<BundleCase> {};
@@ -420,6 +424,18 @@ TEST_F(RemoteContentTest, AddressesAndLabelsThatNoAcceptedBundleHoldsAreRefused)
     EXPECT_EQ(Await(remote->DownloadDependencies("room/Scenes/Nowhere")), OperationStatus::Failed);
     EXPECT_EQ(Await(remote->LoadResourceLocations("other-room")), OperationStatus::Failed);
     EXPECT_TRUE(log.Contains("remote content: no accepted bundle carries the label 'other-room'"));
+}
+
+TEST_F(RemoteContentTest, LoadingByAddressFetchesTheBundleAndWhatItDependsOnFirst) {
+    PublishRoom();
+    NewRun();
+    auto texture = remote->LoadAsset<Texture>("room/Sprites/key");
+    ASSERT_EQ(Await(texture), OperationStatus::Succeeded) << Warnings();
+    EXPECT_EQ(server.RequestCount("/room-data.zip"), 0) << "only the bundle that holds it";
+
+    EXPECT_TRUE(SceneLoads("room/Scenes/Main")) << Warnings();
+    EXPECT_EQ(server.RequestCount("/room-data.zip"), 1);
+    EXPECT_EQ(server.RequestCount("/room-media.zip"), 1) << "cached already";
 }
 
 TEST_F(RemoteContentTest, TwoDownloadsOfOneLabelShareTheTransfers) {
