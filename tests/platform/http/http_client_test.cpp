@@ -1,9 +1,11 @@
 // HTTP GET against a real server on 127.0.0.1 and the file system: bodies, HTTP errors, timeouts,
-// broken connections, refused redirects, and results that arrive on the main thread without a
-// frame ever waiting for them.
+// broken connections, refused redirects, results that arrive on the main thread without a frame
+// ever waiting for them, and downloads into files that stop at their cap.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/http/http_client.h"
@@ -129,6 +131,36 @@ TEST_F(HttpClientTest, RequestsOverlapAndEachGetsItsOwnResult) {
     EXPECT_EQ(Await(b).body, "B");
     EXPECT_FALSE(a.IsDone()) << "the quick request did not wait for the slow one";
     EXPECT_EQ(Await(a).body, "A");
+}
+
+TEST_F(HttpClientTest, AFileDownloadStopsAtItsCapAndAnErrorPageNeverLandsInTheFile) {
+    const std::string body(200000, 'b');
+    server.Serve("/big", Body(body));
+    server.Serve("/gone", Body("not found page", 404));
+    for (const std::string& address : {"file://" + (t.dataDir.Path() / "big").string(), server.BaseUrl() + "/big"}) {
+        SCOPED_TRACE(address);
+        WriteFile(t.dataDir.Path() / "big", body);
+        FileDownload request;
+        request.url = address;
+        request.file = t.dataDir.Path() / "capped";
+        request.maxBytes = 1000;
+        std::filesystem::remove(request.file);
+        const HttpResult r = Await(http.Download(request));
+        EXPECT_FALSE(r.succeeded);
+        EXPECT_EQ(r.error, "the body is longer than the 1000 bytes expected");
+        EXPECT_EQ(std::filesystem::file_size(request.file), 1000u) << "stopped at the cap, not after";
+        EXPECT_EQ(request.bytesInFile->load(), 1000);
+    }
+    FileDownload request;
+    request.url = server.BaseUrl() + "/gone";
+    request.file = t.dataDir.Path() / "gone";
+    WriteFile(request.file, "kept part");
+    const HttpResult r = Await(http.Download(request));
+    EXPECT_EQ(r.statusCode, 404);
+    EXPECT_EQ(r.error, "HTTP/1.1 404 Not Found");
+    std::ifstream in(request.file);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "kept part");
 }
 
 }  // namespace
