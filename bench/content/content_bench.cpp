@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/content_tool/content_server.h"
@@ -92,7 +93,12 @@ void BM_DownloadBundle_HttpClient(benchmark::State& state) {
         request.file = part;
         request.maxBytes = kBundleBytes;
         Future<HttpResult> done = http.Download(request);
-        while (!done.IsDone()) world.Tick(1.0 / 60);  // the frames go on; the result arrives in one
+        // Frames go on meanwhile (a short sleep stands for the rest of a frame's work) and the
+        // result arrives in one, as in the game.
+        while (!done.IsDone()) {
+            world.Tick(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
         if (!done.Value().succeeded) state.SkipWithError(done.Value().error.c_str());
     }
     state.SetBytesProcessed(state.iterations() * kBundleBytes);

@@ -368,7 +368,10 @@ void RemoteContent::VerifyJob(const std::shared_ptr<BundleJob>& job) {
         world.Post([this, job, error, life] {
             if (life.expired()) return;
             if (error.empty()) {
-                content_.AddFolder(cache_.FolderOf(job->entry));
+                // A manifest accepted meanwhile (the first fetch of the run had failed) may no
+                // longer list this bundle; its content then stays out of the store.
+                const BundleEntry* listed = manifest_ ? manifest_->BundleNamed(job->entry.file) : nullptr;
+                if (listed && listed->sha256 == job->entry.sha256) content_.AddFolder(cache_.FolderOf(job->entry));
                 Log::Info("remote content: " + job->entry.file + " verified and cached");
             }
             FinishJob(job, error);
