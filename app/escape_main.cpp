@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/game/game_session.h"
 #include "app/game/registration.h"
 #include "app/game/room_content.h"
 #include "app/game/walkthrough_command.h"
@@ -40,6 +41,11 @@ struct FirstScene {
     std::filesystem::path dataFolder;
 };
 
+// `--lang` is also the language the run starts in, until the start-up scene settles it.
+void StartLanguage(Localisation& localisation, const DeviceOptions& options) {
+    if (options.language) localisation.SetCurrentLanguage(Quillon::Game::StartLanguageName(*options.language));
+}
+
 // Starts loading the first scene: a built-in one at once, a room's once the room is downloaded.
 // With `waitForRoom` (fixed-step runs, whose frames are counted for a screenshot) frames run until
 // the room's scene is in place; otherwise the game's frames go on meanwhile. False (with a line on
@@ -67,9 +73,10 @@ bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene
     return true;
 }
 
-int RunHeadless(const std::filesystem::path& content, const FirstScene& first, int frames) {
+int RunHeadless(const std::filesystem::path& content, const FirstScene& first, int frames, const DeviceOptions& options) {
     HeadlessHost host(content);
     auto remote = Quillon::Game::StartRemoteContent(host, DeploymentSettings::Current(), first.dataFolder);
+    StartLanguage(host.localisation(), options);
     auto failed = std::make_shared<bool>(false);
     if (!StartFirstScene(host, *remote, first, true, failed)) return 1;
     host.Frames(frames);
@@ -79,7 +86,8 @@ int RunHeadless(const std::filesystem::path& content, const FirstScene& first, i
     return 0;
 }
 
-int RunWindow(const std::filesystem::path& content, const FirstScene& first, DeviceServices& device, const RunOptions& run) {
+int RunWindow(const std::filesystem::path& content, const FirstScene& first, DeviceServices& device, const RunOptions& run,
+              const DeviceOptions& options) {
     std::unique_ptr<WindowHost> host;
     try {
         host = std::make_unique<WindowHost>(content, device);
@@ -88,6 +96,7 @@ int RunWindow(const std::filesystem::path& content, const FirstScene& first, Dev
         return 3;
     }
     auto remote = Quillon::Game::StartRemoteContent(host->engine(), DeploymentSettings::Current(), first.dataFolder);
+    StartLanguage(host->engine().localisation(), options);
     auto failed = std::make_shared<bool>(false);
     if (!StartFirstScene(host->engine(), *remote, first, run.frames.has_value(), failed)) return 1;
     const bool ran = host->Run(run);
@@ -157,9 +166,9 @@ int main(int argc, char** argv) {
             RunOptions run;
             if (framesOption->count() > 0) run.frames = frames;
             if (!screenshot.empty()) run.screenshot = screenshot;
-            return RunWindow(contentDir, {scene, room, device.DataFolder()}, device, run);
+            return RunWindow(contentDir, {scene, room, device.DataFolder()}, device, run, deviceOptions);
         }
-        return RunHeadless(contentDir, {scene, room, device.DataFolder()}, frames);
+        return RunHeadless(contentDir, {scene, room, device.DataFolder()}, frames, deviceOptions);
     }
     return 0;
 }

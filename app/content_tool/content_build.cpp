@@ -3,10 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "app/content_tool/sound_synth.h"
+#include "platform/localisation/term_files.h"
 
 extern char** environ;
 
@@ -82,6 +84,17 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
         report.built++;
     }
     return report;
+}
+
+std::vector<std::string> CheckTerms(const fs::path& source) {
+    std::vector<fs::path> termFolders = Platform::FindTermFolders(source);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.is_directory())
+            for (auto& folder : Platform::FindTermFolders(entry.path()))
+                if (std::find(termFolders.begin(), termFolders.end(), folder) == termFolders.end()) termFolders.push_back(std::move(folder));
+    std::vector<std::string> lines;
+    for (const Platform::TermProblem& problem : Platform::ReadTermSet(termFolders).problems) lines.push_back(problem.ToString());
+    return lines;
 }
 
 }  // namespace Quillon::ContentTool

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Quillon::ContentTool {
 
@@ -16,6 +17,10 @@ struct BuildReport {
 
 // Throws std::runtime_error naming the source file that failed.
 BuildReport BuildContent(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+// The faults of the term files under `source` (its own content folder and each one inside it:
+// "app", "rooms/<room id>"), one line each; empty when every term has all its languages.
+std::vector<std::string> CheckTerms(const std::filesystem::path& source);
 
 // Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments).
 void RasteriseSvg(const std::filesystem::path& svg, const std::filesystem::path& png);

@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         if (build->parsed()) {
             const BuildReport r = BuildContent(source, destination);
             std::cout << "content: " << r.built << " built, " << r.upToDate << " up to date\n";
+            // A term without all its languages is an authoring fault: the build fails on it.
+            const std::vector<std::string> termFaults = CheckTerms(source);
+            for (const std::string& fault : termFaults) std::cerr << "escape-content: " << fault << "\n";
+            if (!termFaults.empty()) return 1;
         } else if (pack->parsed()) {
             packing.validFor = std::chrono::hours(24 * validDays);
             const PackReport r = PackContent(packing);

@@ -6,6 +6,7 @@
 #include "app/game/registration.h"
 #include "app/game/room_content.h"
 #include "common/escape_room/state/game_manager.h"
+#include "common/language/language_type.h"
 #include "platform/settings/deployment_settings.h"
 
 namespace Quillon::Game {
@@ -28,6 +29,16 @@ GameSession::GameSession(const SessionOptions& options) : options_(options), dev
     analytics_->MakeCurrent();
     host_ = std::make_unique<Platform::HeadlessHost>(options.contentRoot / "app");
     remote_ = StartRemoteContent(*host_, Platform::DeploymentSettings::Current(), options.dataDir);
+    if (!options.language.empty()) {
+        device_.SetSystemLanguage(options.language);
+        host_->localisation().SetCurrentLanguage(StartLanguageName(options.language));
+    }
+}
+
+std::string StartLanguageName(const std::string& code) {
+    using namespace Common::Scripts::Types;
+    const auto language = LanguageTypeFromCode(code);
+    return language ? LanguageTypeName(*language) : "English";
 }
 
 GameSession::~GameSession() {

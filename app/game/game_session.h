@@ -22,7 +22,14 @@ struct SessionOptions {
     std::filesystem::path dataDir;
     std::string room;   // becomes the played room id
     std::string scene;  // first scene address
+    // A language code ("ja"): the device's language and the language the run starts in; empty
+    // keeps the device's default and English.
+    std::string language;
 };
+
+// The localisation language that a device language code starts the run in: one of the six, and
+// English for any other language.
+std::string StartLanguageName(const std::string& code);
 
 class GameSession {
 public:

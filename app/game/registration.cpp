@@ -19,6 +19,7 @@
 #include "common/ui/register_ui.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/pointer_input.h"
+#include "platform/localisation/localised_text.h"
 #include "platform/scene2d/components2d.h"
 #include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/room_script.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     Platform::RegisterAudioComponents();
     Platform::RegisterUiControlComponents();
     Platform::RegisterScriptingComponents();
+    Platform::RegisterLocalisationComponents();
     Platform::RegisterPlatformScriptApi();
     Common::Scripts::RegisterConstantsComponents();
     Common::Scripts::Input::RegisterInputComponents();

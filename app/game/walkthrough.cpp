@@ -12,6 +12,7 @@
 #include "common/ads/ad_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
+#include "common/language/language_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/offscreen_picture.h"
 
@@ -41,7 +42,7 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     if (!j.is_object()) StepError(index, j, "a step is an object");
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
                                   "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart",
-                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline"};
+                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -90,7 +91,9 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.label = s.kind + " " + s.text;
         }
     }
-    if (s.kind.empty()) StepError(index, j, "a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart");
+    if (s.kind == "language" && !Common::Scripts::Types::LanguageTypeFromName(s.text))
+        StepError(index, j, "'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi");
+    if (s.kind.empty()) StepError(index, j, "a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language");
     return s;
 }
 
@@ -141,7 +144,7 @@ public:
 private:
     bool StartSession() {
         session_.reset();
-        session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene});
+        session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language});
         const int64_t before = session_->host().world().FrameCount();
         const bool ok = session_->Start();
         Frames(2);
@@ -273,6 +276,12 @@ private:
         if (s.kind == "offline") {
             session_->device().SetInternetReachability(s.number != 0 ? Platform::NetworkReachability::NotReachable
                                                                      : Platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+            return {};
+        }
+        if (s.kind == "language") {
+            // As the language dialog does: switched, saved and announced.
+            Common::Scripts::LanguageManager::ChangeLanguage(s.text);
+            Frames(1);
             return {};
         }
         if (s.kind == "restart") {

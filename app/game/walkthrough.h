@@ -1,6 +1,7 @@
 // Walkthroughs: a JSON file of player steps (taps, inventory taps, waits, expectations,
-// screenshots, pause and resume, app restarts, adverts) played headless against a game session, one
-// report line per step and a closing "N passed, M failed" line.
+// screenshots, pause and resume, app restarts, adverts, a language chosen as in the language
+// dialog) played headless against a game session, one report line per step and a closing
+// "N passed, M failed" line.
 //
 // {"room": "study", "scene": "study/Scenes/Main", "steps": [
 //    {"tap": "North/Radio"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
@@ -9,7 +10,7 @@
 //    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
 //    {"restart": true},
 //    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
-//    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}]}
+//    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
 // time) for the input gate to open first, as a player waits for an animation to end. The advert
@@ -56,6 +57,7 @@ struct WalkthroughOptions {
     std::filesystem::path dataDir;
     std::filesystem::path screenshotDir;  // relative screenshot names land here
     bool takeScreenshots = true;
+    std::string language;  // device language code the session starts in ("ja"); empty: default
 };
 
 WalkthroughResult RunWalkthrough(const Walkthrough& walkthrough, const WalkthroughOptions& options, std::ostream& out);

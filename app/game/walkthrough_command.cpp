@@ -9,6 +9,7 @@
 
 #include "app/game/walkthrough.h"
 #include "platform/core/log.h"
+#include "platform/device/device_services.h"
 
 namespace Quillon::Game {
 namespace {
@@ -41,6 +42,16 @@ WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path cont
     command_->add_option("--content-root", contentRoot_, "the built content (with app/ and rooms/)");
     command_->add_flag("--no-screenshots", noScreenshots_, "skip screenshot steps (they pass)");
     command_->add_flag("--verbose", verbose_, "show the game's log lines too");
+    command_
+        ->add_option_function<std::string>(
+            "--lang",
+            [this](const std::string& value) {
+                auto code = Platform::NormaliseLanguageCode(value);
+                if (!code) throw CLI::ValidationError("--lang", "'" + value + "' is not a language code such as ja or en");
+                language_ = *code;
+            },
+            "device language code the game starts in (en, ja, ko, pt, es, hi)")
+        ->type_name("CODE");
 }
 
 bool WalkthroughCommand::Parsed() const { return command_->parsed(); }
@@ -59,7 +70,7 @@ int WalkthroughCommand::Run() {
     if (!verbose_) Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
     FreshFolder fresh;
     WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_), screenshotDir_,
-                               !noScreenshots_};
+                               !noScreenshots_, language_};
     try {
         const WalkthroughResult r = RunWalkthrough(walkthrough, options, std::cout);
         return r.failed == 0 ? 0 : 1;

@@ -1,4 +1,4 @@
-// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR]`: plays a walkthrough headless
+// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR] [--lang CODE]`: plays a walkthrough headless
 // on a fresh data folder (or the given one) and exits 0 only when every step passed.
 #pragma once
 
@@ -26,6 +26,7 @@ private:
     std::string contentRoot_;
     bool noScreenshots_ = false;
     bool verbose_ = false;
+    std::string language_;
 };
 
 }  // namespace Quillon::Game

@@ -29,7 +29,7 @@ void BM_Walkthrough(benchmark::State& state) {
     Quillon::Game::WalkthroughResult last;
     for (auto _ : state) {
         Quillon::Testing::TempDir data;
-        last = Quillon::Game::RunWalkthrough(walkthrough, {ESCAPE_CONTENT_ROOT, data.Path(), data.Path(), false}, quiet);
+        last = Quillon::Game::RunWalkthrough(walkthrough, {ESCAPE_CONTENT_ROOT, data.Path(), data.Path(), false, {}}, quiet);
     }
     if (last.failed > 0) state.SkipWithError("the walkthrough failed");
     state.counters["frames"] = last.frames;

@@ -83,6 +83,7 @@ void ContentStore::ClearCache() {
     ClearAssetCache();
     scenes_.clear();
     templates_.clear();
+    ++revision_;
 }
 
 }  // namespace Quillon::Platform

@@ -3,6 +3,7 @@
 // content, the cache of downloaded room content). Parsed scenes and templates are cached.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,11 +32,15 @@ public:
     std::shared_ptr<const Template> LoadTemplate(const std::string& address) override;
     // Drops the parsed cache (after new content was downloaded over old).
     void ClearCache();
+    // Changes whenever the folders or their files may have changed (a folder added or removed,
+    // the cache cleared), so readers of other content (term files) know when to read again.
+    uint64_t Revision() const { return revision_; }
 
     static bool IsSafeAddress(const std::string& address);
 
 private:
     std::vector<std::filesystem::path> folders_;
+    uint64_t revision_ = 0;
     std::map<std::string, std::shared_ptr<const ScenePrototype>> scenes_;
     std::map<std::string, std::shared_ptr<const Template>> templates_;
     std::vector<std::string> loadingTemplates_;  // to refuse a template that contains itself

@@ -13,7 +13,7 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
                 if (!code) throw CLI::ValidationError("--lang", "'" + value + "' is not a language code such as ja or en");
                 options.language = *code;
             },
-            "device language as a language code (en, ja, ko, pt, es, hi)")
+            "device language as a language code (en, ja, ko, pt, es, hi); the run starts in it (English for others)")
         ->type_name("CODE");
     command.add_flag("--offline", options.offline, "the device reports no network reachability");
     command

@@ -31,6 +31,7 @@ HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : 
     http_.MakeCurrent();
     audio_.MakeCurrent();
     ads_.MakeCurrent();
+    localisation_.MakeCurrent();
 }
 
 void HeadlessHost::Tick(double dt, bool waitForAds) {

@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/http/http_client.h"
 #include "platform/input/pointer_input.h"
+#include "platform/localisation/localisation.h"
 
 namespace Quillon::Platform {
 
@@ -31,6 +32,7 @@ public:
     HttpClient& http() { return http_; }
     HeadlessAudio& audio() { return audio_; }
     SimulatedAdNetwork& ads() { return ads_; }
+    Localisation& localisation() { return localisation_; }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
@@ -70,6 +72,7 @@ private:
     PointerInput pointer_{world_};
     HttpClient http_{world_};
     ContentStore content_;
+    Localisation localisation_{content_};  // the term files of the content folders
     HeadlessAudio audio_{world_};
     // After the world: the network's thread has stopped before the world and its managers go.
     SimulatedAdNetwork ads_;

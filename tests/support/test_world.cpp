@@ -37,6 +37,7 @@ TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path()))
     device.MakeCurrent();
     analytics.MakeCurrent();
     audio.MakeCurrent();
+    localisation.MakeCurrent();
     content.AddFolder(contentDir.Path());
     world.SetContentSource(&content);
 }

@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/pointer_input.h"
+#include "platform/localisation/localisation.h"
 #include "platform/save/save_store.h"
 
 namespace Quillon::Testing {
@@ -48,6 +49,9 @@ public:
     // Records without uploading; tests read the events back with analytics.RecordedEvents().
     Platform::LocalAnalytics analytics{dataDir.Path(), {}};
     Platform::HeadlessAudio audio{world};  // the audio output of the test, on the frame clock
+    // The term files of the content folder ("Localisation/<Language>.json"), read again after
+    // each WriteContent.
+    Platform::Localisation localisation{content};
 
     // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
     void WriteContent(const std::string& relative, const std::string& text);

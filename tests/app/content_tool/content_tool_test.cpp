@@ -80,3 +80,14 @@ TEST(ContentBuild, ABrokenPictureNamesItsFile) {
     }
     EXPECT_FALSE(std::filesystem::exists(dst.Path() / "bad.png"));
 }
+
+TEST(ContentBuild, TermFaultsOfTheAppAndOfEachRoomAreListed) {
+    TempDir src;
+    WriteFile(src.Path() / "app" / "Localisation" / "English.json", R"({"home/playable": "xxx is ready"})");
+    WriteFile(src.Path() / "app" / "Localisation" / "Japanese.json", R"({"home/playable": "xxxで遊べます"})");
+    EXPECT_TRUE(CheckTerms(src.Path()).empty());
+    WriteFile(src.Path() / "rooms" / "attic" / "Localisation" / "English.json", R"({"attic/title": "Attic"})");
+    WriteFile(src.Path() / "rooms" / "attic" / "Localisation" / "Japanese.json", R"({})");
+    const auto file = src.Path() / "rooms" / "attic" / "Localisation" / "Japanese.json";
+    EXPECT_EQ(CheckTerms(src.Path()), (std::vector<std::string>{file.string() + ": the term 'attic/title' has no Japanese text"}));
+}

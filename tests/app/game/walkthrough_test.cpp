@@ -9,14 +9,16 @@ TEST(Walkthrough, ReadsEveryStepKind) {
     const Walkthrough w = ParseWalkthrough(R"({"room": "r", "scene": "r/Scenes/Main", "steps": [
         {"tap": "North/Door", "comment": "the door"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
         {"wait": 0.5}, {"expectState": {"name": "DoorOpen", "value": 1}}, {"expectActive": "A/B"}, {"expectInactive": "A/C"},
-        {"expectLog": "Complete"}, {"screenshot": "a.png"}, {"pause": true}, {"resume": true}, {"restart": true}]})");
-    ASSERT_EQ(w.steps.size(), 13u);
+        {"expectLog": "Complete"}, {"screenshot": "a.png"}, {"pause": true}, {"resume": true}, {"restart": true},
+        {"language": "Hindi"}]})");
+    ASSERT_EQ(w.steps.size(), 14u);
     EXPECT_EQ(w.room, "r");
     EXPECT_EQ(w.steps[0].kind, "tap");
     EXPECT_EQ(w.steps[0].text, "North/Door");
     EXPECT_DOUBLE_EQ(w.steps[4].number, 0.5);
     EXPECT_EQ(w.steps[5].label, "expectState DoorOpen = 1");
     EXPECT_EQ(w.steps[12].kind, "restart");
+    EXPECT_EQ(w.steps[13].label, "language Hindi");
 }
 
 TEST(Walkthrough, MalformedStepsAreNamed) {
@@ -29,7 +31,8 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
         {R"([{"tap": "A", "wait": 1}])", "walkthrough step 1 ({\"tap\":\"A\",\"wait\":1}): a step does one thing; found 'tap' and 'wait'"},
         {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": integer}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
-        {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart"},
+        {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language"},
+        {R"([{"language": "hindi"}])", "walkthrough step 1 ({\"language\":\"hindi\"}): 'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi"},
         {R"([{"failNextAdLoad": 0}])", "walkthrough step 1 ({\"failNextAdLoad\":0}): 'failNextAdLoad' takes true or how many loads fail"},
         {R"([{"requestVideo": "Keys"}])",
          "walkthrough step 1 ({\"requestVideo\":\"Keys\"}): 'requestVideo' takes GetKey, WatchHint, WatchAnswer or ReleaseOmake"},
