@@ -3,6 +3,8 @@
 #include "common/ads/ad_manager.h"
 #include "common/audio/audio_manager.h"
 #include "common/constants/test_manager.h"
+#include "common/escape_room/hint/hint_manager.h"
+#include "common/escape_room/hint_menu/hint_menu.h"
 #include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/menu/register_menu.h"
 #include "common/audio/settings/sound_setting.h"
@@ -50,6 +52,8 @@ void RegisterGameTypes() {
     Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
     Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
     Common::Scripts::EscapeRoom::UI::Title::RegisterTitleComponents();
+    Common::Scripts::EscapeRoom::Hint::RegisterHintComponents();
+    Common::Scripts::EscapeRoom::UI::MainGame::HintMenu::RegisterHintMenuComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
 }
 
