@@ -17,6 +17,8 @@
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
+#include "home/ui/menu_popup/language_button.h"
+#include "home/ui/select_language_popup/select_language.h"
 #include "common/scripting/common_script_api.h"
 #include "common/ui/register_ui.h"
 #include "platform/audio/audio_source.h"
@@ -55,6 +57,8 @@ void RegisterGameTypes() {
     Common::Scripts::EscapeRoom::Hint::RegisterHintComponents();
     Common::Scripts::EscapeRoom::UI::MainGame::HintMenu::RegisterHintMenuComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
+    Home::Scripts::UI::SelectLanguagePopup::RegisterSelectLanguagePopupComponents();
+    Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
 }
 
 }  // namespace Quillon::Game

@@ -14,7 +14,10 @@
 #include "common/input/input_manager.h"
 #include "common/language/language_manager.h"
 #include "platform/core/log.h"
+#include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/scene2d/components2d.h"
 
 namespace Quillon::Game {
 namespace {
@@ -42,7 +45,8 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     if (!j.is_object()) StepError(index, j, "a step is an object");
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
                                   "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart",
-                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language"};
+                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
+                                  "expectText"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -63,6 +67,12 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.text = v["name"].get<std::string>();
             s.number = v["value"].get<int>();
             s.label = "expectState " + s.text + " = " + std::to_string(static_cast<int>(s.number));
+        } else if (s.kind == "expectText") {
+            if (!v.is_object() || !v.contains("object") || !v["object"].is_string() || !v.contains("text") || !v["text"].is_string())
+                StepError(index, j, "'expectText' takes {\"object\": path, \"text\": text}");
+            s.text = v["object"].get<std::string>();
+            s.expected = v["text"].get<std::string>();
+            s.label = "expectText " + s.text + " = " + s.expected;
         } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart" || s.kind == "watchAd" || s.kind == "closeAd" ||
                    s.kind == "failNextAdShow") {
             if (v != true) StepError(index, j, "'" + s.kind + "' takes true");
@@ -216,6 +226,12 @@ private:
             if (s.kind == "expectInactive" && active) return "active";
             return {};
         }
+        if (s.kind == "expectText") {
+            const auto* label = Object(s.text).GetComponent<Platform::TextLabel>();
+            if (!label) return "no text label";
+            if (label->text != s.expected) return "shows \"" + label->text + "\"";
+            return {};
+        }
         if (s.kind == "expectLog") {
             const auto lines = log_.Texts();
             for (size_t i = logChecked_; i < lines.size(); ++i)
@@ -232,7 +248,7 @@ private:
             if (!picture_) picture_ = std::make_unique<Platform::OffscreenPicture>(screen.width, screen.height, o_.contentRoot / "app");
             std::string error;
             if (!picture_->Save(World(), file, error)) return error;
-            return {};
+            return DescribeTextFaults(picture_->TextFaults());
         }
         if (s.kind == "pause") {
             host.Pause();
@@ -289,6 +305,22 @@ private:
             return StartSession() ? std::string{} : "the scene could not be loaded again";
         }
         return "unknown step";
+    }
+
+    // "Canvas/Title: the term 'app/language' in Hindi has 2 characters no font can draw", one
+    // clause per faulty label; empty when every label drew cleanly.
+    std::string DescribeTextFaults(const std::vector<Platform::TextFault>& faults) {
+        std::string out;
+        const std::string language = session_->host().localisation().CurrentLanguage();
+        for (const Platform::TextFault& f : faults) {
+            const Platform::GameObject* o = Platform::FindObjectByPath(World(), f.objectPath);
+            const auto* term = o ? o->GetComponent<Platform::LocalisedText>() : nullptr;
+            std::string what = f.objectPath + ": " + (term ? "the term '" + term->term + "'" : "the text \"" + f.text + "\"") + " in " + language;
+            if (f.missingGlyphs > 0) what += " has " + std::to_string(f.missingGlyphs) + " characters no font can draw";
+            if (f.overflows) what += std::string(f.missingGlyphs > 0 ? " and" : "") + " overflows its label";
+            out += (out.empty() ? "" : "; ") + what;
+        }
+        return out;
     }
 
     // The inventory shows each item as a button object named after the item's template; the

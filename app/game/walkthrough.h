@@ -10,7 +10,8 @@
 //    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
 //    {"restart": true},
 //    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
-//    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"}]}
+//    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"},
+//    {"expectText": {"object": "SelectLanguageCanvas/Body/Title", "text": "言語"}}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
 // time) for the input gate to open first, as a player waits for an animation to end. The advert
@@ -18,7 +19,9 @@
 // app's callers do; expectAd names what covers the screen (interstitial, rewarded, none); watchAd
 // plays the advert on the screen to its end and closes it, closeAd closes it at once; the next
 // load (or N loads) or the next show fails; offline true or false takes the device off the
-// network and back.
+// network and back. expectText compares a label's text. A screenshot step also fails when a label
+// on the picture has a character no font can draw or text that overflows it, naming the label's
+// term and the language.
 #pragma once
 
 #include <filesystem>
@@ -34,7 +37,8 @@ struct WalkthroughStep {
     std::string kind;
     std::string text;   // object path, item name, state name, log text or file name
     double number = 0;  // seconds, or the expected state value
-    std::string label;  // "tap North/Radio", for the report
+    std::string expected;  // the text an expectText step expects
+    std::string label;     // "tap North/Radio", for the report
 };
 
 struct Walkthrough {

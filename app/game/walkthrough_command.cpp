@@ -6,7 +6,9 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <vector>
 
+#include "app/game/game_session.h"
 #include "app/game/walkthrough.h"
 #include "platform/core/log.h"
 #include "platform/device/device_services.h"
@@ -52,6 +54,7 @@ WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path cont
             },
             "device language code the game starts in (en, ja, ko, pt, es, hi)")
         ->type_name("CODE");
+    command_->add_flag("--all-languages", allLanguages_, "play it once in each language, screenshots in DIR/<Language>");
 }
 
 bool WalkthroughCommand::Parsed() const { return command_->parsed(); }
@@ -68,12 +71,30 @@ int WalkthroughCommand::Run() {
         return 2;
     }
     if (!verbose_) Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
-    FreshFolder fresh;
-    WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_), screenshotDir_,
-                               !noScreenshots_, language_};
     try {
-        const WalkthroughResult r = RunWalkthrough(walkthrough, options, std::cout);
-        return r.failed == 0 ? 0 : 1;
+        if (!allLanguages_) {
+            FreshFolder fresh;
+            const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_),
+                                             screenshotDir_, !noScreenshots_, language_};
+            return RunWalkthrough(walkthrough, options, std::cout).failed == 0 ? 0 : 1;
+        }
+        std::vector<std::string> failedLanguages;
+        for (const char* code : {"en", "ja", "ko", "pt", "es", "hi"}) {
+            const std::string language = StartLanguageName(code);
+            std::cout << "== " << language << "\n";
+            FreshFolder fresh;
+            const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_) / language,
+                                             std::filesystem::path(screenshotDir_) / language, !noScreenshots_, code};
+            if (RunWalkthrough(walkthrough, options, std::cout).failed > 0) failedLanguages.push_back(language);
+        }
+        if (failedLanguages.empty()) {
+            std::cout << "every language passed\n";
+            return 0;
+        }
+        std::cout << "failed in:";
+        for (const std::string& language : failedLanguages) std::cout << " " << language;
+        std::cout << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "escape: " << e.what() << "\n";
         return 1;

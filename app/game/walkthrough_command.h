@@ -1,5 +1,7 @@
-// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR] [--lang CODE]`: plays a walkthrough headless
-// on a fresh data folder (or the given one) and exits 0 only when every step passed.
+// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR] [--lang CODE | --all-languages]`:
+// plays a walkthrough headless on a fresh data folder (or the given one) and exits 0 only when
+// every step passed. With --all-languages it plays it once per language of the app, each on a
+// fresh data folder with its screenshots in DIR/<Language>, and fails if any language fails.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +29,7 @@ private:
     bool noScreenshots_ = false;
     bool verbose_ = false;
     std::string language_;
+    bool allLanguages_ = false;
 };
 
 }  // namespace Quillon::Game

@@ -29,6 +29,8 @@ OffscreenPicture::~OffscreenPicture() {
     SDL_FreeSurface(surface_);
 }
 
+const std::vector<TextFault>& OffscreenPicture::TextFaults() const { return scene_->TextFaults(); }
+
 bool OffscreenPicture::Save(const World& world, const std::filesystem::path& file, std::string& error) {
     scene_->Draw(world, size_);
     SDL_RenderPresent(renderer_);

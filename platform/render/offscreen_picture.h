@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -16,6 +17,7 @@ namespace Quillon::Platform {
 
 class World;
 class SceneRenderer;
+struct TextFault;
 
 class OffscreenPicture {
 public:
@@ -29,6 +31,8 @@ public:
     // Draws the current frame of `world` and writes it; false with `error` set on failure.
     bool Save(const World& world, const std::filesystem::path& file, std::string& error);
     Vector2 Size() const { return size_; }
+    // The labels of the last saved picture that did not draw cleanly.
+    const std::vector<TextFault>& TextFaults() const;
 
 private:
     Vector2 size_;

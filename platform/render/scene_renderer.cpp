@@ -268,6 +268,7 @@ void SceneRenderer::DrawQuadDirect(const Quad& q, SDL_Texture* texture, Color co
 void SceneRenderer::Draw(const World& world, Vector2 screen) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    textFaults_.clear();
     DrawSprites(world, screen);
 
     struct Root {
@@ -421,6 +422,7 @@ void SceneRenderer::DrawElement(const GameObject& o, Vector2 screen, float canva
         request.boxWidth = box.width;
         request.boxHeight = box.height;
         const TextImage& text = text_.Render(request);
+        if (text.missingGlyphs > 0 || text.overflows) textFaults_.push_back({o.Path(), label->text, text.missingGlyphs, text.overflows});
         if (!text.texture) return;
         Quad q = Quad::FromRect({std::round(box.x + text.offsetX), std::round(box.y + text.offsetY), static_cast<float>(text.width),
                                  static_cast<float>(text.height)});

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -24,6 +25,14 @@ namespace Quillon::Platform {
 class World;
 class GameObject;
 
+// A text label of the last frame that did not draw cleanly.
+struct TextFault {
+    std::string objectPath;
+    std::string text;
+    int missingGlyphs = 0;  // characters no font of the chain can draw
+    bool overflows = false;  // the text is wider or taller than its label
+};
+
 class SceneRenderer {
 public:
     // Throws std::runtime_error when the text or picture engines cannot start.
@@ -34,6 +43,8 @@ public:
 
     // Draws one frame of `world` over the whole output (`screen` pixels); the caller presents it.
     void Draw(const World& world, Vector2 screen);
+    // The labels of the last Draw with characters no font has or text that overflows them.
+    const std::vector<TextFault>& TextFaults() const { return textFaults_; }
 
     // The picture of a texture on this renderer (decoded once while the texture is alive), or
     // nullptr when it cannot be decoded.
@@ -55,6 +66,7 @@ private:
 
     SDL_Renderer* renderer_;
     TextRenderer text_;
+    std::vector<TextFault> textFaults_;
     struct CachedTexture {
         std::weak_ptr<const Texture> owner;
         SDL_Texture* texture = nullptr;

@@ -135,10 +135,18 @@ TTF_Font* TextRenderer::Font(size_t index, int pixelSize) {
     return font;
 }
 
-size_t TextRenderer::FaceFor(char32_t c, size_t current) {
-    if (IsCombining(c) || IsSpace(c)) return current;
+size_t TextRenderer::FaceFor(char32_t c, size_t current, bool& missing) {
+    missing = false;
+    // Joiners and variation selectors draw nothing; marks are drawn with their base's font, so
+    // that is the font that must have them.
+    if (IsSpace(c) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F)) return current;
+    if (IsCombining(c)) {
+        missing = !TTF_GlyphIsProvided32(faces_[current]->probe, c);
+        return current;
+    }
     for (size_t i = 0; i < faces_.size(); ++i)
         if (TTF_GlyphIsProvided32(faces_[i]->probe, c)) return i;
+    missing = true;
     return 0;  // drawn as the first font's missing-glyph box
 }
 
@@ -196,6 +204,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
     // 1. Pieces.
     std::vector<Piece> pieces;
     size_t face = 0;
+    int missingGlyphs = 0;
     for (const TextSpan& span : spans) {
         const int size = pixelSize(span.size);
         Piece piece;
@@ -221,6 +230,9 @@ TextImage TextRenderer::Build(const TextRequest& req) {
                 continue;
             }
             if (IsCombining(c) && !piece.runs.empty()) {
+                bool missing = false;
+                FaceFor(c, face, missing);
+                missingGlyphs += missing;
                 addChar(piece, face, size, bytes);
                 continue;
             }
@@ -231,7 +243,9 @@ TextImage TextRenderer::Build(const TextRequest& req) {
             holdOpen = NoLineEnd(c);
             piece.kind = kind;
             pieceAlone = alone;
-            face = FaceFor(c, face);
+            bool missing = false;
+            face = FaceFor(c, face, missing);
+            missingGlyphs += missing;
             addChar(piece, face, size, bytes);
         }
         close();
@@ -251,6 +265,24 @@ TextImage TextRenderer::Build(const TextRequest& req) {
             }
         }
         line.width += p.width;
+    };
+    // Whether `p` still fits on the current line. Pieces are measured one by one, but a line is
+    // shaped and drawn as whole runs, which can come out a few pixels wider than the sum of its
+    // pieces; near the edge the line is measured as it will be drawn.
+    auto fits = [&](const Line& line, const Piece& p) {
+        const int sum = line.width + p.width;
+        if (sum > maxWidth) return false;
+        if (sum * 5 < maxWidth * 4) return true;
+        Line with = line;
+        for (const Run& r : p.runs) {
+            if (!with.runs.empty() && with.runs.back().face == r.face && with.runs.back().size == r.size)
+                with.runs.back().text += r.text;
+            else
+                with.runs.push_back(r);
+        }
+        int width = 0;
+        for (Run& r : with.runs) width += measure(r);
+        return width <= maxWidth;
     };
     // Splits a word wider than the box between its characters (marks stay with their base).
     auto placeLongWord = [&](const Piece& word) {
@@ -278,7 +310,7 @@ TextImage TextRenderer::Build(const TextRequest& req) {
             lines.emplace_back();
             continue;
         }
-        if (req.wrap && p.kind == Piece::Word && line.width > 0 && line.width + p.width > maxWidth) lines.push_back({{}, true});
+        if (req.wrap && p.kind == Piece::Word && line.width > 0 && !fits(line, p)) lines.push_back({{}, true});
         // Spaces where a line was wrapped vanish; those after a line break of the text indent.
         if (p.kind == Piece::Space && lines.back().wrapped && lines.back().width == 0) continue;
         if (req.wrap && p.kind == Piece::Word && p.width > maxWidth)
@@ -336,6 +368,11 @@ TextImage TextRenderer::Build(const TextRequest& req) {
         any = true;
     }
     TextImage image;
+    image.missingGlyphs = missingGlyphs;
+    missingGlyphs_ += missingGlyphs;
+    // A pixel of slack for rounding; text in a box of no size shows nothing wrong by itself.
+    image.overflows = any && req.boxWidth > 0 && req.boxHeight > 0 &&
+                      (maxX - minX > req.boxWidth + 1 || totalHeight > req.boxHeight + 1);
     if (!any || totalHeight <= 0) return image;
 
     // 4. Raster: white glyph coverage on a white, fully transparent surface, so that blending

@@ -54,6 +54,10 @@ struct TextImage {
     // the box, so this can be negative).
     float offsetX = 0;
     float offsetY = 0;
+    // Characters that no font of the chain can draw (shown as the first font's missing-glyph
+    // box), and whether the laid-out text is wider or taller than the box.
+    int missingGlyphs = 0;
+    bool overflows = false;
 };
 
 class TextRenderer {
@@ -68,11 +72,14 @@ public:
     const TextImage& Render(const TextRequest& request);
     // Frees the images no label asked for during the last few frames.
     void EndFrame();
+    // Characters no font could draw, over every text laid out so far.
+    long long MissingGlyphCount() const { return missingGlyphs_; }
 
 private:
     struct Face;
     _TTF_Font* Font(size_t face, int pixelSize);
-    size_t FaceFor(char32_t codepoint, size_t current);
+    // The face that draws `codepoint`; `missing` is set when none has it.
+    size_t FaceFor(char32_t codepoint, size_t current, bool& missing);
     TextImage Build(const TextRequest& request);
 
     SDL_Renderer* renderer_;
@@ -83,6 +90,7 @@ private:
     };
     std::map<std::string, Cached> cache_;
     long long frame_ = 0;
+    long long missingGlyphs_ = 0;
 };
 
 }  // namespace Quillon::Platform
