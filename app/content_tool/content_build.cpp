@@ -4,8 +4,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/content_tool/sound_synth.h"
 #include "platform/localisation/term_files.h"
@@ -16,6 +22,13 @@ namespace Quillon::ContentTool {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool IsStale(const fs::path& source, const fs::path& output) {
     std::error_code ec;
@@ -92,8 +105,34 @@ std::vector<std::string> CheckTerms(const fs::path& source) {
         if (entry.is_directory())
             for (auto& folder : Platform::FindTermFolders(entry.path()))
                 if (std::find(termFolders.begin(), termFolders.end(), folder) == termFolders.end()) termFolders.push_back(std::move(folder));
+    const Platform::TermSet terms = Platform::ReadTermSet(termFolders);
     std::vector<std::string> lines;
-    for (const Platform::TermProblem& problem : Platform::ReadTermSet(termFolders).problems) lines.push_back(problem.ToString());
+    for (const Platform::TermProblem& problem : terms.problems) lines.push_back(problem.ToString());
+    // Every label's term must be defined: the app's terms are there in every room, a room's own
+    // terms next to its scenes.
+    std::set<std::string> defined;
+    for (const Platform::TermFolder& folder : terms.folders)
+        if (auto english = folder.texts.find(Platform::kSourceLanguage); english != folder.texts.end())
+            for (const auto& [term, text] : english->second) defined.insert(term);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().parent_path().filename() != "Localisation")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const nlohmann::json json = nlohmann::json::parse(ReadFile(file), nullptr, false);
+        std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
+            if (j.is_object()) {
+                if (j.value("type", "") == "LocalisedText" && j.contains("term") && j["term"].is_string() &&
+                    !defined.contains(j["term"].get<std::string>()))
+                    lines.push_back(file.string() + ": the term '" + j["term"].get<std::string>() + "' of a LocalisedText is in no term file");
+                for (const auto& [key, value] : j.items()) visit(value);
+            } else if (j.is_array()) {
+                for (const auto& value : j) visit(value);
+            }
+        };
+        visit(json);
+    }
     return lines;
 }
 

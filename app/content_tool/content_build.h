@@ -19,7 +19,8 @@ struct BuildReport {
 BuildReport BuildContent(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // The faults of the term files under `source` (its own content folder and each one inside it:
-// "app", "rooms/<room id>"), one line each; empty when every term has all its languages.
+// "app", "rooms/<room id>"), and labels whose term no file defines, one line each; empty when
+// every term has all its languages.
 std::vector<std::string> CheckTerms(const std::filesystem::path& source);
 
 // Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments).

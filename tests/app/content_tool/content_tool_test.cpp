@@ -90,4 +90,12 @@ TEST(ContentBuild, TermFaultsOfTheAppAndOfEachRoomAreListed) {
     WriteFile(src.Path() / "rooms" / "attic" / "Localisation" / "Japanese.json", R"({})");
     const auto file = src.Path() / "rooms" / "attic" / "Localisation" / "Japanese.json";
     EXPECT_EQ(CheckTerms(src.Path()), (std::vector<std::string>{file.string() + ": the term 'attic/title' has no Japanese text"}));
+
+    WriteFile(file, R"({"attic/title": "屋根裏部屋"})");
+    const auto scene = src.Path() / "rooms" / "attic" / "Scenes" / "Title.json";
+    WriteFile(scene, R"({"objects": [{"name": "Title", "components": [{"type": "TextLabel"}, {"type": "LocalisedText", "term": "attic/title"}]},
+        {"name": "Play", "components": [{"type": "TextLabel"}, {"type": "LocalisedText", "term": "home/playable"}]},
+        {"name": "Typo", "components": [{"type": "TextLabel"}, {"type": "LocalisedText", "term": "attic/titel"}]}]})");
+    EXPECT_EQ(CheckTerms(src.Path()), (std::vector<std::string>{scene.string() + ": the term 'attic/titel' of a LocalisedText is in no term file"}))
+        << "a room's labels may use its own terms and the app's";
 }
