@@ -21,6 +21,7 @@ void RemoteContent::Warn(const std::string& text) { Log::Warning("remote content
 struct BundleJob {
     BundleEntry entry;
     std::shared_ptr<std::atomic<int64_t>> inPart = std::make_shared<std::atomic<int64_t>>(0);
+    int64_t partAtStart = 0;  // what the part file held before the transfer began
     Future<std::string> done;  // empty: admitted; else why not
 };
 
@@ -287,8 +288,11 @@ void RemoteContent::RunDownload(const DownloadOperation& op, const std::vector<c
     int64_t total = 0;
     for (const BundleEntry* b : bundles) {
         if (cache_.Holds(*b)) continue;
+        // A new job's transfer may already be writing when StartJob returns: count from what
+        // the part held before it began. A shared job's earlier bytes belong to its first owner.
+        const bool shared = impl_->jobs.contains(b->sha256);
         auto job = StartJob(*b);
-        const int64_t start = job->inPart->load();
+        const int64_t start = shared ? job->inPart->load() : job->partAtStart;
         parts->push_back({job, start});
         total += std::max<int64_t>(0, b->size - start);
     }
@@ -326,6 +330,7 @@ std::shared_ptr<BundleJob> RemoteContent::StartJob(const BundleEntry& bundle) {
     if (!ec && static_cast<int64_t>(have) > bundle.size) cache_.DiscardPart(bundle);
     const int64_t inPart = ec || static_cast<int64_t>(have) > bundle.size ? 0 : static_cast<int64_t>(have);
     job->inPart->store(inPart);
+    job->partAtStart = inPart;
     if (inPart == bundle.size) {
         // Fetched completely in an earlier run that ended before the check.
         VerifyJob(job);

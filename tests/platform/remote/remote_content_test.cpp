@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -39,7 +40,14 @@ std::string Png(int width, int height) {
 
 const Files kRoomData = {{"room/Scenes/Main.json", R"({"objects": [{"name": "Desk"}]})"},
                          {"room/Prefabs/Note.json", R"({"name": "Note"})"}};
-const Files kRoomMedia = {{"room/Sprites/key.png", Png(4, 2) + std::string(20000, 'p')}};
+// Incompressible, so the bundle is large enough to arrive in several pieces when trickled.
+std::string Noise(size_t size) {
+    std::mt19937 random(7);
+    std::string s(size, '\0');
+    for (char& c : s) c = static_cast<char>(random());
+    return s;
+}
+const Files kRoomMedia = {{"room/Sprites/key.png", Png(4, 2) + Noise(20000)}};
 
 struct BundleSpec {
     std::string file;
@@ -172,6 +180,9 @@ public:  // the case tables below serve through the fixture
 
 TEST_F(RemoteContentTest, ALabelIsSizedDownloadedWithRisingProgressAndItsContentLoadsByAddress) {
     const ContentManifest m = PublishRoom();
+    Reply trickled = Body(zips.at("room-media.zip"));
+    trickled.trickleBytesPerSecond = 40000;  // in pieces a tenth of a second apart
+    server.Serve("/room-media.zip", trickled);
     NewRun();
     const auto locations = Locations("room");
     EXPECT_EQ(locations.size(), 3u);
@@ -189,6 +200,7 @@ TEST_F(RemoteContentTest, ALabelIsSizedDownloadedWithRisingProgressAndItsContent
               OperationStatus::Succeeded)
         << Warnings();
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
+    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](double p) { return p > 0 && p < 1; }), 1) << "it rose in steps";
     EXPECT_EQ(seen.back(), 1.0);
     EXPECT_EQ(download.Result(), m.bundles[0].size + m.bundles[1].size);
     EXPECT_EQ(SizeOf("room"), 0);
@@ -409,10 +421,9 @@ TEST_F(RemoteContentTest, AConnectionClosedMidBodyIsResumedWithARangeRequest) {
     server.Serve("/room-media.zip", Body(zips.at("room-media.zip")));
     NewRun();
     auto download = remote->DownloadDependencies(Locations("room"));
-    EXPECT_EQ(download.PercentComplete(), 0.0) << "progress counts this operation's bytes";
     EXPECT_EQ(Await(download), OperationStatus::Succeeded) << Warnings();
     EXPECT_EQ(server.LastRange("/room-media.zip"), "bytes=" + std::to_string(kept) + "-");
-    EXPECT_EQ(download.Result(), m.bundles[1].size - static_cast<int64_t>(kept));
+    EXPECT_EQ(download.Result(), m.bundles[1].size - static_cast<int64_t>(kept)) << "this operation's bytes only";
     EXPECT_TRUE(log.Contains("remote content: room-media.zip verified and cached"));
 }
 
