@@ -62,6 +62,10 @@ struct HttpClient::Impl {
         std::FILE* out = nullptr;
         std::optional<FileDownload> file;
         int64_t inFile = 0;
+        World* world = nullptr;
+        // The latest count and whether a report of it is waiting for the main thread.
+        std::shared_ptr<std::atomic<int64_t>> reported = std::make_shared<std::atomic<int64_t>>(0);
+        std::shared_ptr<std::atomic<bool>> reportWaiting = std::make_shared<std::atomic<bool>>(false);
         bool statusChecked = false;
         bool keepBody = true;  // false for an error page, which must not land in the file
         bool tooLong = false;
@@ -71,6 +75,16 @@ struct HttpClient::Impl {
             if (out) std::fclose(out);
         }
     };
+
+    // One report waits at a time; it reads the count when it runs, so it is never stale.
+    static void Report(Transfer& t) {
+        t.reported->store(t.inFile);
+        if (!t.file->onProgress || t.reportWaiting->exchange(true)) return;
+        t.world->Post([progress = t.file->onProgress, reported = t.reported, waiting = t.reportWaiting] {
+            waiting->store(false);
+            progress(reported->load());
+        });
+    }
 
     // Runs on the worker thread for each piece of a file body.
     static size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
@@ -89,7 +103,7 @@ struct HttpClient::Impl {
                     return 0;
                 }
                 t.inFile = 0;
-                t.file->bytesInFile->store(0);
+                Report(t);
             }
         }
         if (!t.keepBody) return bytes;
@@ -103,7 +117,7 @@ struct HttpClient::Impl {
             return 0;
         }
         t.inFile += static_cast<int64_t>(take);
-        t.file->bytesInFile->store(t.inFile);
+        Report(t);
         return t.tooLong ? 0 : bytes;  // a short count ends the transfer with a write error
     }
 
@@ -161,6 +175,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         if (request.file) {
+            transfer->world = &world;
             if (!OpenFile(*transfer, std::move(*request.file))) {
                 Deliver(std::move(transfer->done), {false, 0, {}, transfer->fileError});
                 return;
@@ -197,7 +212,6 @@ struct HttpClient::Impl {
         }
         std::fseek(t.out, 0, SEEK_END);
         t.inFile = std::ftell(t.out);
-        file.bytesInFile->store(t.inFile);
         t.file = std::move(file);
         return true;
     }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -40,8 +41,9 @@ struct FileDownload {
     // A transfer slower than this for `lowSpeedSeconds` (a stalled or trickling server) fails.
     long lowSpeedBytesPerSecond = 1024;
     long lowSpeedSeconds = 15;
-    // Bytes in the file so far, updated by the client's thread as they arrive (for progress).
-    std::shared_ptr<std::atomic<int64_t>> bytesInFile = std::make_shared<std::atomic<int64_t>>(0);
+    // Called on the main thread, in step 1 of a frame and at most once a frame, with the bytes
+    // in the file so far; the last call comes before the result.
+    std::function<void(int64_t)> onProgress;
 };
 
 class HttpClient : public RunService<HttpClient> {

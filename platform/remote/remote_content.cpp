@@ -20,8 +20,7 @@ void RemoteContent::Warn(const std::string& text) { Log::Warning("remote content
 // two downloads of one label never write the same part file.
 struct BundleJob {
     BundleEntry entry;
-    std::shared_ptr<std::atomic<int64_t>> inPart = std::make_shared<std::atomic<int64_t>>(0);
-    int64_t partAtStart = 0;  // what the part file held before the transfer began
+    int64_t inPart = 0;  // as last reported on the main thread
     Future<std::string> done;  // empty: admitted; else why not
 };
 
@@ -288,11 +287,9 @@ void RemoteContent::RunDownload(const DownloadOperation& op, const std::vector<c
     int64_t total = 0;
     for (const BundleEntry* b : bundles) {
         if (cache_.Holds(*b)) continue;
-        // A new job's transfer may already be writing when StartJob returns: count from what
-        // the part held before it began. A shared job's earlier bytes belong to its first owner.
-        const bool shared = impl_->jobs.contains(b->sha256);
+        // A shared job's earlier bytes belong to the operation that started it.
         auto job = StartJob(*b);
-        const int64_t start = shared ? job->inPart->load() : job->partAtStart;
+        const int64_t start = job->inPart;
         parts->push_back({job, start});
         total += std::max<int64_t>(0, b->size - start);
     }
@@ -303,7 +300,7 @@ void RemoteContent::RunDownload(const DownloadOperation& op, const std::vector<c
     op.SetProgress([parts, total] {
         if (total <= 0) return 0.0;
         int64_t fresh = 0;
-        for (const auto& p : *parts) fresh += std::max<int64_t>(0, p.job->inPart->load() - p.start);
+        for (const auto& p : *parts) fresh += std::max<int64_t>(0, p.job->inPart - p.start);
         return static_cast<double>(fresh) / static_cast<double>(total);
     });
     auto waiting = std::make_shared<size_t>(parts->size());
@@ -329,8 +326,7 @@ std::shared_ptr<BundleJob> RemoteContent::StartJob(const BundleEntry& bundle) {
     const auto have = std::filesystem::file_size(part, ec);
     if (!ec && static_cast<int64_t>(have) > bundle.size) cache_.DiscardPart(bundle);
     const int64_t inPart = ec || static_cast<int64_t>(have) > bundle.size ? 0 : static_cast<int64_t>(have);
-    job->inPart->store(inPart);
-    job->partAtStart = inPart;
+    job->inPart = inPart;
     if (inPart == bundle.size) {
         // Fetched completely in an earlier run that ended before the check.
         VerifyJob(job);
@@ -345,7 +341,7 @@ std::shared_ptr<BundleJob> RemoteContent::StartJob(const BundleEntry& bundle) {
     request.connectTimeoutSeconds = options_.connectTimeoutSeconds;
     request.lowSpeedBytesPerSecond = options_.lowSpeedBytesPerSecond;
     request.lowSpeedSeconds = options_.lowSpeedSeconds;
-    request.bytesInFile = job->inPart;
+    request.onProgress = [job](int64_t bytes) { job->inPart = bytes; };
     http_.Download(request).Then([this, job, life = WeakLife(life_)](const HttpResult& result) {
         if (life.expired()) return;
         if (result.succeeded) {
@@ -355,7 +351,7 @@ std::shared_ptr<BundleJob> RemoteContent::StartJob(const BundleEntry& bundle) {
         // A body longer than the manifest says is not this bundle: start afresh next time.
         // Anything else (a broken connection, a stalled server) keeps the part to resume.
         // An empty part (an error page) has nothing to resume either.
-        const int64_t kept = job->inPart->load();
+        const int64_t kept = job->inPart;
         if (kept == 0 || kept >= job->entry.size) cache_.DiscardPart(job->entry);
         FinishJob(job, "the download of " + job->entry.file + " failed: " + result.error);
     });

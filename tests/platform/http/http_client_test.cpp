@@ -144,12 +144,14 @@ TEST_F(HttpClientTest, AFileDownloadStopsAtItsCapAndAnErrorPageNeverLandsInTheFi
         request.url = address;
         request.file = t.dataDir.Path() / "capped";
         request.maxBytes = 1000;
+        int64_t reported = -1;
+        request.onProgress = [&](int64_t bytes) { reported = bytes; };
         std::filesystem::remove(request.file);
         const HttpResult r = Await(http.Download(request));
         EXPECT_FALSE(r.succeeded);
         EXPECT_EQ(r.error, "the body is longer than the 1000 bytes expected");
         EXPECT_EQ(std::filesystem::file_size(request.file), 1000u) << "stopped at the cap, not after";
-        EXPECT_EQ(request.bytesInFile->load(), 1000);
+        EXPECT_EQ(reported, 1000) << "the last report came before the result";
     }
     FileDownload request;
     request.url = server.BaseUrl() + "/gone";
