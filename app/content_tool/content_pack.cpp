@@ -29,9 +29,11 @@ std::string ReadText(const fs::path& file) {
     return s.str();
 }
 
-// Pictures and sounds are large and change apart from the room's logic.
+// Pictures and sounds are large and change apart from the room's logic. A picture's sidecar
+// ("key.sprite.json": its rectangle and pivot) travels with the picture.
 bool IsMedia(const fs::path& file) {
     static const std::set<std::string> kMedia = {".png", ".jpg", ".wav", ".ogg", ".opus", ".ttf", ".otf"};
+    if (file.filename().string().ends_with(".sprite.json")) return true;
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return kMedia.contains(ext);

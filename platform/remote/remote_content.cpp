@@ -169,19 +169,29 @@ Future<bool> RemoteContent::EnsureManifest() {
     return decided;
 }
 
+const BundleEntry* RemoteContent::BundleHolding(const std::string& address) const {
+    if (!manifest_) return nullptr;
+    auto it = bundleOfAddress_.find(address);
+    // Fields may name a file with its extension ("Scripts/exit.lua"); the manifest lists it
+    // without ("Scripts/exit").
+    if (const size_t dot = address.rfind('.'); it == bundleOfAddress_.end() && dot != std::string::npos && address.find('/', dot) == std::string::npos)
+        it = bundleOfAddress_.find(address.substr(0, dot));
+    return it == bundleOfAddress_.end() ? nullptr : &manifest_->bundles[it->second];
+}
+
 Future<std::string> RemoteContent::BundleReady(const std::string& address) {
     Future<std::string> ready;
     EnsureManifest().Then([this, ready, address, life = WeakLife(life_)](const bool&) {
         if (life.expired()) return;
-        auto it = bundleOfAddress_.find(address);
+        const BundleEntry* holder = BundleHolding(address);
         if (!manifest_) {
             ready.Complete("'" + address + "' cannot be loaded: no content manifest has been accepted");
-        } else if (it == bundleOfAddress_.end()) {
+        } else if (!holder) {
             ready.Complete("no accepted bundle holds the address '" + address + "'");
         } else {
             // The same path as a download of the address, so its dependencies come along.
             DownloadOperation fetch;
-            RunDownload(fetch, manifest_->WithDependencies(manifest_->bundles[it->second]));
+            RunDownload(fetch, manifest_->WithDependencies(*holder));
             fetch.Then([ready, fetch, address](OperationStatus status) {
                 ready.Complete(status == OperationStatus::Succeeded ? "" : "'" + address + "' cannot be loaded: " + fetch.Error());
             });
@@ -267,13 +277,13 @@ RemoteContent::DownloadOperation RemoteContent::DownloadDependencies(const std::
     DownloadOperation op;
     EnsureManifest().Then([this, op, address, life = WeakLife(life_)](const bool&) {
         if (life.expired()) return;
-        auto it = bundleOfAddress_.find(address);
-        if (!manifest_ || it == bundleOfAddress_.end()) {
+        const BundleEntry* holder = BundleHolding(address);
+        if (!holder) {
             Warn("no accepted bundle holds the address '" + address + "'");
             op.Fail("no accepted bundle holds the address '" + address + "'");
             return;
         }
-        RunDownload(op, manifest_->WithDependencies(manifest_->bundles[it->second]));
+        RunDownload(op, manifest_->WithDependencies(*holder));
     });
     return op;
 }

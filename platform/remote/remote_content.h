@@ -104,6 +104,8 @@ private:
     // in use, fetched now or accepted before).
     Future<bool> EnsureManifest();
     void Accept(ContentManifest manifest);
+    // The bundle of the manifest in use that holds `address`, or nullptr.
+    const BundleEntry* BundleHolding(const std::string& address) const;
     // Completes once the bundle holding `address` is in the cache (fetching it if need be): with
     // "" then, else with why not.
     Future<std::string> BundleReady(const std::string& address);

@@ -43,6 +43,7 @@ protected:
         const auto c = source.Path();
         WriteFile(c / "rooms/attic/Scenes/Main.json", R"({"objects": [{"name": "Trunk"}]})");
         WriteFile(c / "rooms/attic/Sprites/trunk.png", Png());
+        WriteFile(c / "rooms/attic/Sprites/trunk.sprite.json", R"({"pivot": [0.5, 0]})");
         WriteFile(c / "rooms/attic/Icon.png", Png());
         WriteFile(c / "rooms/attic/Audio/.sounds.stamp", "build bookkeeping");
         WriteFile(c / "remote/NotifyCanvas.json", R"({"name": "NotifyCanvas"})");
@@ -101,7 +102,7 @@ TEST_F(ContentPackTest, RoomsIconsAndAppPiecesBecomeLabelledBundlesBesideTheCata
         std::vector<std::string> dependencies;
     };
     const Expected expected[] = {{"attic-data.zip", "attic", {"attic/Scenes/Main"}, {"attic-media.zip"}},
-                                 {"attic-media.zip", "attic", {"attic/Sprites/trunk"}, {}},
+                                 {"attic-media.zip", "attic", {"attic/Sprites/trunk", "attic/Sprites/trunk.sprite"}, {}},
                                  {"RoomIcons.zip", "RoomIcons", {"attic/Icon"}, {}},
                                  {"NotifyCanvas.zip", "NotifyCanvas", {"NotifyCanvas"}, {}}};
     ASSERT_EQ(m.bundles.size(), std::size(expected));

@@ -14,6 +14,7 @@
 #include "platform/remote/content_crypto.h"
 #include "platform/remote/remote_content.h"
 #include "platform/scene2d/sprite.h"
+#include "platform/scripting/lua_script.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/test_world.h"
 
@@ -39,7 +40,8 @@ std::string Png(int width, int height) {
 }
 
 const Files kRoomData = {{"room/Scenes/Main.json", R"({"objects": [{"name": "Desk"}]})"},
-                         {"room/Prefabs/Note.json", R"({"name": "Note"})"}};
+                         {"room/Prefabs/Note.json", R"({"name": "Note"})"},
+                         {"room/Scripts/exit.lua", "local opened = false\n"}};
 // Incompressible, so the bundle is large enough to arrive in several pieces when trickled.
 std::string Noise(size_t size) {
     std::mt19937 random(7);
@@ -185,7 +187,7 @@ TEST_F(RemoteContentTest, ALabelIsSizedDownloadedWithRisingProgressAndItsContent
     server.Serve("/room-media.zip", trickled);
     NewRun();
     const auto locations = Locations("room");
-    EXPECT_EQ(locations.size(), 3u);
+    EXPECT_EQ(locations.size(), 4u);
     EXPECT_EQ(SizeOf("room"), m.bundles[0].size + m.bundles[1].size);
 
     auto download = remote->DownloadDependencies(locations);
@@ -209,6 +211,9 @@ TEST_F(RemoteContentTest, ALabelIsSizedDownloadedWithRisingProgressAndItsContent
     EXPECT_EQ(texture.Result()->width, 4);
     remote->Release(texture);
     EXPECT_THROW((void)texture.Result(), std::logic_error);
+    auto script = remote->LoadAsset<LuaScript>("room/Scripts/exit.lua");
+    ASSERT_EQ(Await(script), OperationStatus::Succeeded) << "named with its extension, as fields do";
+    EXPECT_EQ(script.Result()->text, "local opened = false\n");
     EXPECT_EQ(Warnings(), "");
 }
 
@@ -336,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "room-data.zip is refused: its SHA-256 is"},
         BundleCase{"TheBundleOfAnOlderManifest",
                    [](RemoteContentTest& f, const ContentManifest&) {
-                       const Files older = {{"room/Scenes/Main.json", R"({"objects": [{"name": "Dusk"}]})"},
-                                            {"room/Prefabs/Note.json", R"({"name": "Note"})"}};
+                       Files older = kRoomData;
+                       older["room/Scenes/Main.json"] = R"({"objects": [{"name": "Dusk"}]})";
                        f.server.Serve("/room-data.zip", Body(f.Zip(older)));
                    },
                    "room-data.zip is refused: its SHA-256 is"},
