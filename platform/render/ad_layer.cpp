@@ -124,12 +124,8 @@ void DrawVideo(SDL_Renderer* renderer, TextRenderer& text, const AdVideo& video,
     Write(renderer, text, "✕", c, c.height * 0.5f, {38, 44, 58});
 }
 
-}  // namespace
-
-void DrawAdLayer(SDL_Renderer* renderer, TextRenderer& text, Vector2 screen) {
-    const SimulatedAdNetwork* ads = SimulatedAdNetwork::CurrentSimulated();
-    if (!ads) return;
-    // The device's safe area is in its screen's pixels; a picture of another size scales it.
+// The device's safe area is in its screen's pixels; a picture of another size scales it.
+Rect SafeArea(Vector2 screen) {
     Rect safe{0, 0, screen.x, screen.y};
     if (const DeviceServices* device = DeviceServices::CurrentIfAny(); device && device->Screen().width > 0 && device->Screen().height > 0) {
         const float sx = screen.x / static_cast<float>(device->Screen().width);
@@ -137,7 +133,20 @@ void DrawAdLayer(SDL_Renderer* renderer, TextRenderer& text, Vector2 screen) {
         const Rect& s = device->Screen().safeArea;
         safe = {s.x * sx, s.y * sy, s.width * sx, s.height * sy};
     }
-    for (const AdBanner& banner : ads->Banners(safe)) DrawBanner(renderer, text, banner);
+    return safe;
+}
+
+}  // namespace
+
+bool AdLayerShows(Vector2 screen) {
+    const SimulatedAdNetwork* ads = SimulatedAdNetwork::CurrentSimulated();
+    return ads && (ads->Video() || !ads->Banners(SafeArea(screen)).empty());
+}
+
+void DrawAdLayer(SDL_Renderer* renderer, TextRenderer& text, Vector2 screen) {
+    const SimulatedAdNetwork* ads = SimulatedAdNetwork::CurrentSimulated();
+    if (!ads) return;
+    for (const AdBanner& banner : ads->Banners(SafeArea(screen))) DrawBanner(renderer, text, banner);
     if (auto video = ads->Video()) DrawVideo(renderer, text, *video, screen);
 }
 

@@ -14,5 +14,7 @@ class TextRenderer;
 // Draws what the run's local ad network has on a screen of `screen` pixels (nothing when the
 // run's SDK is another).
 void DrawAdLayer(SDL_Renderer* renderer, TextRenderer& text, Vector2 screen);
+// Whether DrawAdLayer would draw anything.
+bool AdLayerShows(Vector2 screen);
 
 }  // namespace Quillon::Platform

@@ -42,6 +42,9 @@ bool IsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// Screen coordinates far enough out that nothing there shows, and small enough for an int.
+float OnScreenRange(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1e7f, 1e7f); }
+
 bool IsRootCanvas(const GameObject& o) { return !o.Parent() || !CanvasOf(*o.Parent()); }
 
 // A UI element's own scale and rotation, applied about its pivot to itself and its children.
@@ -90,6 +93,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
     : renderer_(renderer), text_(renderer, std::move(fonts)) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw std::runtime_error(std::string("PNG decoding did not start: ") + IMG_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Every texture made from here on, text images and shaped pictures among them, scales smoothly.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -118,25 +123,59 @@ void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
     SDL_DestroyTexture(texture);
 }
 
+// A picture shaped whole takes its bounding box, which for a picture scaled far past the screen
+// is far more than can be seen; past this many screens of pixels only the visible part is shaped.
+constexpr long long kShapeWholeScreens = 4;
+
+bool SceneRenderer::ShapedArea(const Quad& q, int area[4]) const {
+    float minX = OnScreenRange(q.corner[0].x), minY = OnScreenRange(q.corner[0].y), maxX = minX, maxY = minY;
+    for (const Vector2& corner : q.corner) {
+        minX = std::min(minX, OnScreenRange(corner.x));
+        minY = std::min(minY, OnScreenRange(corner.y));
+        maxX = std::max(maxX, OnScreenRange(corner.x));
+        maxY = std::max(maxY, OnScreenRange(corner.y));
+    }
+    const int x = static_cast<int>(std::lround(minX)), y = static_cast<int>(std::lround(minY));
+    const int w = std::max(1, static_cast<int>(std::ceil(maxX - x))), h = std::max(1, static_cast<int>(std::ceil(maxY - y)));
+    area[0] = x;
+    area[1] = y;
+    area[2] = w;
+    area[3] = h;
+    const int sw = static_cast<int>(screen_.x), sh = static_cast<int>(screen_.y);
+    if (static_cast<long long>(w) * h <= kShapeWholeScreens * sw * sh) return false;
+    const int x0 = std::clamp(x, 0, sw), y0 = std::clamp(y, 0, sh);
+    const int x1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(x) + w, 0, sw));
+    const int y1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(y) + h, 0, sh));
+    area[0] = x0;
+    area[1] = y0;
+    area[2] = std::max(1, x1 - x0);
+    area[3] = std::max(1, y1 - y0);
+    return true;
+}
+
 const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, SDL_Color c, int& x, int& y) {
-    float minX = q.corner[0].x, minY = q.corner[0].y, maxX = minX, maxY = minY;
+    float minX = q.corner[0].x, minY = q.corner[0].y;
     for (const Vector2& corner : q.corner) {
         minX = std::min(minX, corner.x);
         minY = std::min(minY, corner.y);
-        maxX = std::max(maxX, corner.x);
-        maxY = std::max(maxY, corner.y);
     }
-    x = static_cast<int>(std::lround(minX));
-    y = static_cast<int>(std::lround(minY));
+    // The corners are kept relative to the box's corner, the part shaped relative to the screen.
+    const int boxX = static_cast<int>(std::lround(minX)), boxY = static_cast<int>(std::lround(minY));
+    int area[4];
+    const bool clipped = ShapedArea(q, area);
+    x = area[0];
+    y = area[1];
     // The shape to half a pixel, relative to where it is drawn, so that moving a picture keeps it.
     const auto address = reinterpret_cast<uintptr_t>(texture);
     std::vector<int> key{static_cast<int>(address & 0x7fffffff), static_cast<int>(address >> 31),
                          static_cast<int>(q.source.x), static_cast<int>(q.source.y), static_cast<int>(q.source.w),
                          static_cast<int>(q.source.h), (c.r << 16 | c.g << 8 | c.b)};
     for (const Vector2& corner : q.corner) {
-        key.push_back(static_cast<int>(std::lround((corner.x - x) * 2)));
-        key.push_back(static_cast<int>(std::lround((corner.y - y) * 2)));
+        key.push_back(static_cast<int>(std::lround((corner.x - boxX) * 2)));
+        key.push_back(static_cast<int>(std::lround((corner.y - boxY) * 2)));
     }
+    // Only part of it shaped: which part, relative to the picture.
+    if (clipped) key.insert(key.end(), {x - boxX, y - boxY, area[2], area[3]});
     // Translucency is baked in only once it has held for a couple of frames: a fade would
     // otherwise shape the picture anew on every frame.
     Uint8 bake = 255;
@@ -151,8 +190,8 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
     if (it == shaped_.end()) {
         ShapedTexture shaped;
         shaped.base = texture;
-        shaped.w = std::max(1, static_cast<int>(std::ceil(maxX - x)));
-        shaped.h = std::max(1, static_cast<int>(std::ceil(maxY - y)));
+        shaped.w = area[2];
+        shaped.h = area[3];
         shaped.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, shaped.w, shaped.h);
         if (!shaped.texture) return nullptr;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -164,12 +203,20 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         Quad local = q;
         local.Offset({static_cast<float>(-x), static_cast<float>(-y)});
-        DrawQuadDirect(local, texture, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, bake / 255.0f});
+        std::vector<DrawOp> ops;
+        const Color tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, bake / 255.0f};
+        if (clipped) {
+            DrawInside(local, texture, ToSdl(tint), shaped.w, shaped.h);
+        } else {
+            DirectOps(local, texture, tint, nullptr, ops);
+            for (const DrawOp& op : ops) Execute(op, false);
+        }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer_, previous);
         shaped.opaque = bake == 255 && opaque_.count(texture) && q.AxisAligned();
         shaped.alphaBaked = bake != 255;
         shapedBytes_ += static_cast<size_t>(shaped.w) * shaped.h * 4;
+        ++made_;
         it = shaped_.emplace(std::move(key), shaped).first;
     }
     it->second.lastUsed = frame_;
@@ -192,7 +239,6 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
     bool opaque = false;
     if (surface) {
         opaque = IsOpaque(surface);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         t = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
@@ -200,6 +246,8 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
         Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " + IMG_GetError());
         return nullptr;
     }
+    ++decoded_;
+    ++made_;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (opaque) opaque_.insert(t);
     // Pictures of textures nobody holds any more are let go as new ones arrive.
@@ -215,7 +263,19 @@ SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& text
     return t;
 }
 
-void SceneRenderer::DrawQuad(const Quad& q, SDL_Texture* texture, Color color) {
+namespace {
+void SetClip(SceneRenderer::DrawOp& op, const int* clip) {
+    if (clip) std::copy(clip, clip + 4, op.clip);
+}
+void SetRgba(SceneRenderer::DrawOp& op, SDL_Color c) {
+    op.rgba[0] = c.r;
+    op.rgba[1] = c.g;
+    op.rgba[2] = c.b;
+    op.rgba[3] = c.a;
+}
+}  // namespace
+
+void SceneRenderer::AddOps(const Quad& q, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const bool oneToOne = q.AxisAligned() && std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
@@ -224,52 +284,227 @@ void SceneRenderer::DrawQuad(const Quad& q, SDL_Texture* texture, Color color) {
     if (software_ && texture && !(oneToOne && plain)) {
         int x = 0, y = 0;
         if (const ShapedTexture* shaped = Shaped(q, texture, c, x, y)) {
-            SDL_SetTextureAlphaMod(shaped->texture, shaped->alphaBaked ? 255 : c.a);
-            SDL_SetTextureBlendMode(shaped->texture, shaped->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            const SDL_Rect dst{x, y, shaped->w, shaped->h};
-            SDL_RenderCopy(renderer_, shaped->texture, nullptr, &dst);
+            DrawOp op;
+            op.kind = DrawOp::Kind::Copy;
+            op.texture = shaped->texture;
+            op.blend = shaped->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            SetRgba(op, {255, 255, 255, shaped->alphaBaked ? Uint8{255} : c.a});
+            SetClip(op, clip);
+            const float dst[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(shaped->w), static_cast<float>(shaped->h)};
+            std::copy(dst, dst + 4, op.dst);
+            out.push_back(op);
             return;
         }
     }
-    DrawQuadDirect(q, texture, color);
+    DirectOps(q, texture, color, clip, out);
 }
 
-void SceneRenderer::DrawQuadDirect(const Quad& q, SDL_Texture* texture, Color color) {
+void SceneRenderer::DrawInside(const Quad& q, SDL_Texture* texture, SDL_Color c, int w, int h) {
+    // SDL draws a picture that overhangs its target through a temporary picture of its whole size,
+    // so the quad is cut to the target first (a convex polygon, clipped edge by edge), and each
+    // point keeps its place in the picture (the quad is a parallelogram, so that is affine).
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const Vector2 o = q.corner[0], ex = q.corner[1] - q.corner[0], ey = q.corner[3] - q.corner[0];
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return;
+    std::vector<Vector2> poly(q.corner, q.corner + 4), next;
+    auto clip = [&](auto inside, auto cross) {
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+            if (inside(a)) next.push_back(a);
+            if (inside(a) != inside(b)) next.push_back(cross(a, b));
+        }
+        poly.swap(next);
+    };
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    auto atX = [](float x) { return [x](Vector2 a, Vector2 b) { return Vector2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; }; };
+    auto atY = [](float y) { return [y](Vector2 a, Vector2 b) { return Vector2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; }; };
+    clip([](Vector2 p) { return p.x >= 0; }, atX(0));
+    clip([fw](Vector2 p) { return p.x <= fw; }, atX(fw));
+    clip([](Vector2 p) { return p.y >= 0; }, atY(0));
+    clip([fh](Vector2 p) { return p.y <= fh; }, atY(fh));
+    if (poly.size() < 3) return;
+    std::vector<SDL_Vertex> v;
+    for (const Vector2& p : poly) {
+        const Vector2 d = p - o;
+        const float s = (d.x * ey.y - d.y * ey.x) / det, t = (ex.x * d.y - ex.y * d.x) / det;
+        v.push_back({{p.x, p.y}, c, {(q.source.x + s * q.source.w) / tw, (q.source.y + t * q.source.h) / th}});
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::DirectOps(const Quad& q, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out) {
     const SDL_Color c = ToSdl(color);
+    DrawOp op;
+    SetClip(op, clip);
+    SetRgba(op, c);
     if (q.AxisAligned()) {
-        const SDL_FRect dst{q.corner[0].x, q.corner[0].y, q.corner[1].x - q.corner[0].x, q.corner[3].y - q.corner[0].y};
-        if (dst.w <= 0 || dst.h <= 0) return;
+        const float dst[4] = {q.corner[0].x, q.corner[0].y, q.corner[1].x - q.corner[0].x, q.corner[3].y - q.corner[0].y};
+        if (dst[2] <= 0 || dst[3] <= 0) return;
+        std::copy(dst, dst + 4, op.dst);
         if (!texture) {
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            // An opaque fill replaces what is below it, which blending would only compute again.
+            op.kind = DrawOp::Kind::Fill;
+            op.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            out.push_back(op);
             return;
         }
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        const SDL_Rect src{static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
-                           std::max(1, static_cast<int>(std::lround(q.source.w))), std::max(1, static_cast<int>(std::lround(q.source.h)))};
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        op.kind = DrawOp::Kind::Copy;
+        op.texture = texture;
+        const int src[4] = {static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
+                            std::max(1, static_cast<int>(std::lround(q.source.w))), std::max(1, static_cast<int>(std::lround(q.source.h)))};
+        std::copy(src, src + 4, op.src);
+        out.push_back(op);
         return;
     }
     int tw = 1, th = 1;
-    if (texture) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    op.kind = DrawOp::Kind::Geometry;
+    op.texture = texture;
     const float u0 = q.source.x / tw, v0 = q.source.y / th, u1 = (q.source.x + q.source.w) / tw, v1 = (q.source.y + q.source.h) / th;
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{q.corner[i].x, q.corner[i].y}, c, uv[i]};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    std::copy(uv, uv + 8, op.uv);
+    for (int i = 0; i < 4; ++i) {
+        op.xy[2 * i] = q.corner[i].x;
+        op.xy[2 * i + 1] = q.corner[i].y;
+    }
+    out.push_back(op);
 }
 
-void SceneRenderer::Draw(const World& world, Vector2 screen) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+void SceneRenderer::Execute(const DrawOp& op, bool setClip) {
+    if (setClip && (!clipKnown_ || !std::equal(op.clip, op.clip + 4, clip_))) {
+        const SDL_Rect r{op.clip[0], op.clip[1], op.clip[2], op.clip[3]};
+        SDL_RenderSetClipRect(renderer_, op.clip[2] > 0 ? &r : nullptr);
+        std::copy(op.clip, op.clip + 4, clip_);
+        clipKnown_ = true;
+    }
+    switch (op.kind) {
+        case DrawOp::Kind::Fill: {
+            SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(op.blend));
+            SDL_SetRenderDrawColor(renderer_, op.rgba[0], op.rgba[1], op.rgba[2], op.rgba[3]);
+            const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+            SDL_RenderFillRectF(renderer_, &dst);
+            break;
+        }
+        case DrawOp::Kind::Copy: {
+            if (op.blend >= 0) SDL_SetTextureBlendMode(op.texture, static_cast<SDL_BlendMode>(op.blend));
+            SDL_SetTextureColorMod(op.texture, op.rgba[0], op.rgba[1], op.rgba[2]);
+            SDL_SetTextureAlphaMod(op.texture, op.rgba[3]);
+            const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};
+            const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+            SDL_RenderCopyF(renderer_, op.texture, op.src[2] > 0 ? &src : nullptr, &dst);
+            break;
+        }
+        case DrawOp::Kind::Geometry: {
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+            }
+            const SDL_Color c{op.rgba[0], op.rgba[1], op.rgba[2], op.rgba[3]};
+            SDL_Vertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = {{op.xy[2 * i], op.xy[2 * i + 1]}, c, {op.uv[2 * i], op.uv[2 * i + 1]}};
+            static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, op.texture, v, 4, kIndices, 6);
+            break;
+        }
+    }
+}
+
+// One thing to draw, as listed from the scene: a quad of a picture (decoded only if it shows), of
+// a text image or of a plain colour, or a camera's background.
+struct SceneRenderer::Command {
+    Quad quad;
+    const std::shared_ptr<const Texture>* picture = nullptr;
+    SDL_Texture* texture = nullptr;
+    Color color;
+    int clip[4] = {0, 0, 0, 0};
+    bool background = false;
+    bool shown = true;
+};
+
+namespace {
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    bool Inside(const PixelBox& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+    PixelBox Meet(const PixelBox& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+};
+PixelBox BoxOf(const int r[4]) { return {r[0], r[1], r[0] + r[2], r[1] + r[3]}; }
+}  // namespace
+
+bool SceneRenderer::Cull(Vector2 screen) {
+    const PixelBox whole{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    // Boxes whose every pixel an opaque command in front writes over.
+    std::vector<PixelBox> covers;
+    constexpr size_t kMaxCovers = 32;
+    bool wholeCovered = false;
+    for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
+        Command& c = *it;
+        const Quad& q = c.quad;
+        float minX = OnScreenRange(q.corner[0].x), minY = OnScreenRange(q.corner[0].y), maxX = minX, maxY = minY;
+        for (const Vector2& corner : q.corner) {
+            minX = std::min(minX, OnScreenRange(corner.x));
+            minY = std::min(minY, OnScreenRange(corner.y));
+            maxX = std::max(maxX, OnScreenRange(corner.x));
+            maxY = std::max(maxY, OnScreenRange(corner.y));
+        }
+        // Every pixel the command may touch, with a pixel to spare for rounding and filtering.
+        PixelBox touched{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                         static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
+        touched = touched.Meet(whole);
+        if (c.clip[2] > 0) touched = touched.Meet(BoxOf(c.clip));
+        c.shown = !touched.Empty() && ToSdl(c.color).a > 0;
+        for (const PixelBox& cover : covers)
+            if (c.shown && touched.Inside(cover)) c.shown = false;
+        if (!c.shown) continue;
+        if (c.picture) {
+            c.texture = TextureOf(*c.picture);
+            if (!c.texture) {
+                c.shown = false;
+                continue;
+            }
+        }
+        if (covers.size() >= kMaxCovers || ToSdl(c.color).a != 255 || !q.AxisAligned()) continue;
+        PixelBox cover{};
+        if (c.background) {
+            cover = BoxOf(c.clip);
+        } else if (!c.texture) {
+            cover = {static_cast<int>(std::ceil(minX)) + 1, static_cast<int>(std::ceil(minY)) + 1, static_cast<int>(std::floor(maxX)) - 1,
+                     static_cast<int>(std::floor(maxY)) - 1};
+        } else if (software_ && opaque_.count(c.texture)) {
+            const SDL_Color sc = ToSdl(c.color);
+            const bool oneToOne = std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
+                                  std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
+            if (oneToOne && sc.r == 255 && sc.g == 255 && sc.b == 255) continue;  // copied with blending
+            // Shaped opaque pictures are copied over their whole area; one shaped for a picture
+            // of nearly the same shape may be a pixel narrower.
+            int area[4];
+            ShapedArea(q, area);
+            cover = BoxOf(area);
+            cover.x1 -= 1;
+            cover.y1 -= 1;
+        } else {
+            continue;
+        }
+        if (c.clip[2] > 0) cover = cover.Meet(BoxOf(c.clip));
+        if (cover.Empty()) continue;
+        covers.push_back(cover);
+        if (whole.Inside(cover)) wholeCovered = true;
+    }
+    return wholeCovered;
+}
+
+bool SceneRenderer::Draw(const World& world, Vector2 screen) {
+    screen_ = screen;
+    commands_.clear();
     textFaults_.clear();
-    DrawSprites(world, screen);
+    ListSprites(world, screen);
 
     struct Root {
         const GameObject* object;
@@ -281,8 +516,49 @@ void SceneRenderer::Draw(const World& world, Vector2 screen) {
         return false;
     });
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
-    for (const Root& root : roots) DrawCanvas(*root.object, screen);
-    DrawAdLayer(renderer_, text_, screen);  // adverts cover everything
+    for (const Root& root : roots) ListCanvas(*root.object, screen);
+
+    const bool covered = Cull(screen);
+    ops_.clear();
+    for (const Command& c : commands_) {
+        if (!c.shown) continue;
+        if (c.background) {
+            DrawOp op;
+            op.kind = DrawOp::Kind::Fill;
+            op.blend = SDL_BLENDMODE_NONE;
+            SetRgba(op, ToSdl(c.color));
+            SetClip(op, c.clip);
+            const float dst[4] = {static_cast<float>(c.clip[0]), static_cast<float>(c.clip[1]), static_cast<float>(c.clip[2]),
+                                  static_cast<float>(c.clip[3])};
+            std::copy(dst, dst + 4, op.dst);
+            ops_.push_back(op);
+        } else {
+            AddOps(c.quad, c.texture, c.color, c.clip[2] > 0 ? c.clip : nullptr, ops_);
+        }
+    }
+    // A frame like the last one drawn (the same calls, and no picture, shaped picture or text made
+    // anew in between that could have taken a freed one's place) is still on the output.
+    // Adverts are drawn over every frame they show on (a playing video changes on each), and the
+    // frame after they went is drawn anew.
+    const bool ads = AdLayerShows(screen);
+    const bool same = !drawn_.empty() && ops_ == drawn_ && screen == drawnScreen_ && made_ == madeDrawn_ && text_.Built() == textBuilt_ &&
+                      !ads && !adsDrawn_;
+    if (!same) {
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        clipKnown_ = false;
+        for (const DrawOp& op : ops_) Execute(op);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (ads) DrawAdLayer(renderer_, text_, screen);  // adverts cover everything
+        adsDrawn_ = ads;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        std::swap(drawn_, ops_);
+        drawnScreen_ = screen;
+        madeDrawn_ = made_;
+        textBuilt_ = text_.Built();
+    }
     text_.EndFrame();
     // Shaped pictures not drawn for a while go, and so do those not drawn this frame while they
     // take more than the budget (a picture scaled anew on every frame of a tween).
@@ -298,9 +574,20 @@ void SceneRenderer::Draw(const World& world, Vector2 screen) {
     }
     std::erase_if(alphaSeen_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kShapedKeepFrames; });
     ++frame_;
+    return !same;
 }
 
-void SceneRenderer::DrawSprites(const World& world, Vector2 screen) {
+void SceneRenderer::List(const Quad& q, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color) {
+    Command c;
+    c.quad = q;
+    c.picture = picture;
+    c.texture = texture;
+    c.color = color;
+    std::copy(listClip_, listClip_ + 4, c.clip);
+    commands_.push_back(c);
+}
+
+void SceneRenderer::ListSprites(const World& world, Vector2 screen) {
     std::vector<Camera*> cameras;
     for (Camera* c : world.FindComponents<Camera>())
         if (c->Enabled()) cameras.push_back(c);
@@ -315,17 +602,20 @@ void SceneRenderer::DrawSprites(const World& world, Vector2 screen) {
 
     for (const Camera* camera : cameras) {
         const Rect px = CameraPixelRect(*camera, screen);
-        const SDL_Rect clip{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)),
-                            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
-        if (clip.w <= 0 || clip.h <= 0) continue;
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const SDL_Color bg = ToSdl(camera->backgroundColor);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer_, &clip);
+        const int clip[4] = {static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)), static_cast<int>(std::lround(px.width)),
+                             static_cast<int>(std::lround(px.height))};
+        if (clip[2] <= 0 || clip[3] <= 0) continue;
+        std::copy(clip, clip + 4, listClip_);
+        Command background;
+        background.quad = Quad::FromRect({static_cast<float>(clip[0]), static_cast<float>(clip[1]), static_cast<float>(clip[2]),
+                                          static_cast<float>(clip[3])});
+        background.color = camera->backgroundColor;
+        background.color.a = 1;
+        background.background = true;
+        std::copy(clip, clip + 4, background.clip);
+        commands_.push_back(background);
         for (const SpriteRenderer* s : sprites) {
             const Sprite& sprite = *s->sprite;
-            SDL_Texture* texture = TextureOf(sprite.texture);
-            if (!texture) continue;
             const Vector2 size = sprite.WorldSize();
             const float x0 = -sprite.pivot.x * size.x, x1 = (1 - sprite.pivot.x) * size.x;
             const float y0 = -sprite.pivot.y * size.y, y1 = (1 - sprite.pivot.y) * size.y;
@@ -334,24 +624,24 @@ void SceneRenderer::DrawSprites(const World& world, Vector2 screen) {
             Quad q;
             for (int i = 0; i < 4; ++i) q.corner[i] = WorldToScreen(*camera, m.Apply(local[i]), screen);
             q.source = {sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height};
-            DrawQuad(q, texture, s->color);
+            List(q, &sprite.texture, nullptr, s->color);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::fill(listClip_, listClip_ + 4, 0);
 }
 
-void SceneRenderer::DrawCanvas(const GameObject& canvas, Vector2 screen) {
+void SceneRenderer::ListCanvas(const GameObject& canvas, Vector2 screen) {
     const CanvasSpace space = ComputeCanvasSpace(canvas.GetComponent<CanvasScaler>(), screen);
     // Pre-order: an element draws over its parent and its earlier siblings.
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
-        DrawElement(o, screen, space.scale);
+        ListElement(o, screen, space.scale);
         for (size_t i = 0; i < o.ChildCount(); ++i) visit(o.Child(i));
     };
     visit(canvas);
 }
 
-void SceneRenderer::DrawElement(const GameObject& o, Vector2 screen, float canvasScale) {
+void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canvasScale) {
     const Image* image = o.GetComponent<Image>();
     const TextLabel* label = o.GetComponent<TextLabel>();
     if (image && !image->Enabled()) image = nullptr;
@@ -386,29 +676,29 @@ void SceneRenderer::DrawElement(const GameObject& o, Vector2 screen, float canva
     const Shadow* shadow = o.GetComponent<Shadow>();
     if (shadow && !shadow->Enabled()) shadow = nullptr;
     const Vector2 shadowOffset = shadow ? Vector2{shadow->effectDistance.x * canvasScale, -shadow->effectDistance.y * canvasScale} : Vector2{};
-    auto draw = [&](Quad q, SDL_Texture* texture, Color color) {
+    auto draw = [&](Quad q, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color) {
         if (shadow) {
             Quad s = q;
             s.Offset(shadowOffset);
             Color sc = shadow->effectColor;
             sc.a *= color.a;
-            DrawQuad(place(s), texture, sc);
+            List(place(s), picture, texture, sc);
         }
-        DrawQuad(place(q), texture, color);
+        List(place(q), picture, texture, color);
     };
 
     if (image) {
         Quad q = Quad::FromRect(box);
-        SDL_Texture* texture = nullptr;
+        const std::shared_ptr<const Texture>* picture = nullptr;
         if (image->sprite) {
-            texture = TextureOf(image->sprite->texture);
+            picture = &image->sprite->texture;
             const Rect& r = image->sprite->rect;
             q.source = {r.x, r.y, r.width, r.height};
         }
         if (image->type == ImageType::Filled) q.FillFromLeft(std::clamp(image->fillAmount, 0.0f, 1.0f));
         Color color = image->color;
         color.a *= alpha;
-        if (!image->sprite || texture) draw(q, texture, color);
+        draw(q, picture, nullptr, color);
     }
     if (label) {
         TextRequest request;
@@ -429,7 +719,7 @@ void SceneRenderer::DrawElement(const GameObject& o, Vector2 screen, float canva
         q.source = {0, 0, static_cast<float>(text.width), static_cast<float>(text.height)};
         Color color = label->color;
         color.a *= alpha;
-        draw(q, text.texture, color);
+        draw(q, nullptr, text.texture, color);
     }
 }
 

@@ -4,6 +4,10 @@
 // sorting order, each element after its parent and earlier siblings: images (colour, alpha,
 // horizontal fill), text labels, their shadows, all under the alpha of their canvas groups.
 // Pictures come from PNG files (or in-memory PNG bytes) through SDL2_image.
+//
+// A frame is first listed, then drawn: what an opaque picture or fill in front hides entirely is
+// left out (and its picture not even decoded), and a frame whose list is the last frame's draws
+// nothing, so a still screen costs next to nothing.
 #pragma once
 
 #include <map>
@@ -42,7 +46,32 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws one frame of `world` over the whole output (`screen` pixels); the caller presents it.
-    void Draw(const World& world, Vector2 screen);
+    // Returns false when the frame would be the one drawn last, which the output still holds: then
+    // nothing was drawn, and presenting the output again is not needed either.
+    bool Draw(const World& world, Vector2 screen);
+    // The next Draw draws in any case: for a caller whose output no longer holds the last frame
+    // (drawn over, or lost by the display).
+    void Invalidate() { drawn_.clear(); }
+
+    // One call to SDL's renderer, as the last frame drew it, back to front.
+    struct DrawOp {
+        enum class Kind : unsigned char { Fill, Copy, Geometry };
+        Kind kind = Kind::Fill;
+        SDL_Texture* texture = nullptr;
+        int blend = -1;                      // the SDL_BlendMode set first; -1 leaves the texture's own
+        unsigned char rgba[4] = {0, 0, 0, 0};  // fill colour, or the texture's colour and alpha modulation
+        int clip[4] = {0, 0, 0, 0};          // x, y, w, h; w == 0: not clipped
+        float dst[4] = {0, 0, 0, 0};         // Fill, Copy: x, y, w, h
+        int src[4] = {0, 0, 0, 0};           // Copy: x, y, w, h; w == 0: the whole texture
+        float xy[8] = {};                    // Geometry: the four corners
+        float uv[8] = {};
+        bool operator==(const DrawOp&) const = default;
+    };
+    const std::vector<DrawOp>& LastFrame() const { return drawn_; }
+    // Bytes of the pictures kept shaped for the software renderer.
+    size_t ShapedBytes() const { return shapedBytes_; }
+    // Pictures decoded since this renderer started.
+    size_t Decoded() const { return decoded_; }
     // The labels of the last Draw with characters no font has or text that overflows them.
     const std::vector<TextFault>& TextFaults() const { return textFaults_; }
 
@@ -52,15 +81,26 @@ public:
 
 private:
     struct Quad;
-    void DrawSprites(const World& world, Vector2 screen);
-    void DrawCanvas(const GameObject& canvas, Vector2 screen);
-    void DrawElement(const GameObject& object, Vector2 screen, float canvasScale);
-    void DrawQuad(const Quad& quad, SDL_Texture* texture, Color color);
-    void DrawQuadDirect(const Quad& quad, SDL_Texture* texture, Color color);
+    struct Command;
+    void ListSprites(const World& world, Vector2 screen);
+    void ListCanvas(const GameObject& canvas, Vector2 screen);
+    void ListElement(const GameObject& object, Vector2 screen, float canvasScale);
+    void List(const Quad& quad, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color);
+    // Drops the commands hidden behind opaque ones and decodes the pictures of the others; true
+    // when opaque commands cover the whole screen.
+    bool Cull(Vector2 screen);
+    void AddOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
+    void DirectOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
+    // Draws the part of the quad inside (0, 0, w, h) of the current target.
+    void DrawInside(const Quad& quad, SDL_Texture* texture, SDL_Color color, int w, int h);
+    void Execute(const DrawOp& op, bool setClip = true);
     struct ShapedTexture;
     // Software rendering only: the picture already turned, scaled and tinted to the quad's shape,
     // to be drawn with its top-left corner at (x, y).
     const ShapedTexture* Shaped(const Quad& quad, SDL_Texture* texture, SDL_Color color, int& x, int& y);
+    // Where Shaped would put the quad's picture: {x, y, w, h}. True when that is only the part on
+    // the screen (of a picture far larger than the screen).
+    bool ShapedArea(const Quad& quad, int area[4]) const;
     void DropShaped(const SDL_Texture* base);
     void DestroyTexture(SDL_Texture* texture);
 
@@ -93,6 +133,19 @@ private:
     size_t shapedBytes_ = 0;
     std::set<const SDL_Texture*> opaque_;
     long long frame_ = 0;
+    Vector2 screen_;
+    std::vector<Command> commands_;  // this frame's, back to front
+    std::vector<DrawOp> ops_;        // this frame's
+    std::vector<DrawOp> drawn_;      // the last frame drawn
+    size_t decoded_ = 0;
+    size_t textBuilt_ = 0;          // the text engine's count of laid-out texts at the last frame drawn
+    size_t made_ = 0;               // textures made: pictures decoded and shaped
+    size_t madeDrawn_ = 0;          // made_ at the last frame drawn
+    Vector2 drawnScreen_;
+    int listClip_[4] = {0, 0, 0, 0};  // the clip of the commands being listed
+    int clip_[4] = {0, 0, 0, 0};      // the renderer's clip while a frame is drawn
+    bool clipKnown_ = false;
+    bool adsDrawn_ = false;  // the last frame drawn had adverts over it
 };
 
 }  // namespace Quillon::Platform

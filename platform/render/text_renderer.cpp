@@ -414,7 +414,10 @@ const TextImage& TextRenderer::Render(const TextRequest& req) {
            (req.richText ? 'r' : 'p') + ',' + std::to_string(req.lineSpacing) + ',' + std::to_string(req.boxWidth) + ',' +
            std::to_string(req.boxHeight);
     auto it = cache_.find(key);
-    if (it == cache_.end()) it = cache_.emplace(key, Cached{Build(req), 0}).first;
+    if (it == cache_.end()) {
+        it = cache_.emplace(key, Cached{Build(req), 0}).first;
+        ++built_;
+    }
     it->second.lastUsed = frame_;
     return it->second.image;
 }

@@ -74,6 +74,8 @@ public:
     void EndFrame();
     // Characters no font could draw, over every text laid out so far.
     long long MissingGlyphCount() const { return missingGlyphs_; }
+    // How many texts were laid out so far: a new image may take the place of a freed one.
+    size_t Built() const { return built_; }
 
 private:
     struct Face;
@@ -91,6 +93,7 @@ private:
     std::map<std::string, Cached> cache_;
     long long frame_ = 0;
     long long missingGlyphs_ = 0;
+    size_t built_ = 0;
 };
 
 }  // namespace Quillon::Platform

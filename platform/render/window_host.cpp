@@ -77,7 +77,7 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
         else
             Log::Warning("audio: no sound device (" + error + "); the game plays silently");
     }
-    world().AddFrameStep(FrameStep::Draw, [this] { scene_->Draw(world(), ScreenSize()); });
+    world().AddFrameStep(FrameStep::Draw, [this] { drawn_ = scene_->Draw(world(), ScreenSize()); });
 }
 
 WindowHost::~WindowHost() {
@@ -145,6 +145,9 @@ bool WindowHost::HandleEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         RefreshScreen();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        scene_->Invalidate();  // the display may have lost the picture
                         break;
                     default:
                         break;
@@ -217,9 +220,12 @@ bool WindowHost::Run(const RunOptions& options) {
         last = now;
         // Counted runs step a fixed 1/60 s so that their pictures do not depend on the machine.
         if (options.frames) dt = kStep;
+        const bool lastFrame = options.frames && frame + 1 >= *options.frames;
+        // A presented frame leaves the renderer's picture undefined on most displays.
+        if (lastFrame && options.screenshot) scene_->Invalidate();
+        drawn_ = false;
         // The ad network's notifications come as they come, as a real network's do.
         engine_.Tick(std::min(dt, 0.1), false);
-        const bool lastFrame = options.frames && frame + 1 >= *options.frames;
         if (lastFrame && options.screenshot) {
             std::string error;
             if (!SaveScreenshot(*options.screenshot, error)) {
@@ -227,13 +233,14 @@ bool WindowHost::Run(const RunOptions& options) {
                 return false;
             }
         }
-        SDL_RenderPresent(renderer_);
+        // An unchanged frame is not drawn, and the window keeps showing the last one.
+        if (drawn_) SDL_RenderPresent(renderer_);
         if (lastFrame) {
             w.Quit();
             return true;
         }
-        // Without vsync, keep to about 60 frames a second.
-        if (!vsync_ && !options.frames) {
+        // Without a present that waits for the display, keep to about 60 frames a second.
+        if ((!vsync_ || !drawn_) && !options.frames) {
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
         }

@@ -77,6 +77,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     bool background_ = false;
     bool vsync_ = false;  // presenting waits for the display's refresh
+    bool drawn_ = false;  // this frame drew a new picture
     std::map<long long, int> fingers_;  // SDL finger ids to pointer ids
 };
 

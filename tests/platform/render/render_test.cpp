@@ -15,6 +15,7 @@
 #include "platform/device/headless_device.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/window_host.h"
 #include "platform/scene2d/components2d.h"
 #include "tests/support/test_world.h"
@@ -194,6 +195,86 @@ TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
         {"picture made from bytes", 270, 830, {0, 255, 255}},
     };
     for (const Check& c : checks) ExpectPixel(At(c.x, c.y), c.want, c.where);
+}
+
+// A scene renderer of its own on a software surface, to see what each Draw does.
+struct SoftwareOutput {
+    SoftwareOutput(const std::filesystem::path& content, int w, int h)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface)),
+          scene(std::make_unique<SceneRenderer>(renderer, FindFontChain(DefaultFontFolders(content)))),
+          size{static_cast<float>(w), static_cast<float>(h)} {}
+    ~SoftwareOutput() {
+        scene.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    bool Draw(const World& world) {
+        const bool drew = scene->Draw(world, size);
+        SDL_RenderFlush(renderer);
+        return drew;
+    }
+    Pixel At(int x, int y) const {
+        const Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+        return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::unique_ptr<SceneRenderer> scene;
+    Vector2 size;
+};
+
+TEST_F(Offscreen, AStillFrameIsNotDrawnAgainAndHiddenPicturesAreNotDecoded) {
+    Open(540, 960);
+    WritePng("Sprites/other", 10, 10);
+    MakeCamera({0, 0, 1, 1});
+    GameObject& hidden = host->world().CreateObject("Hidden");
+    hidden.AddComponent<SpriteRenderer>().sprite = White();
+    hidden.GetComponent<SpriteRenderer>()->color = {1, 0, 0, 1};
+    GameObject& canvas = MakeCanvas();
+    GameObject& cover = MakeElement(canvas, "Cover", {0, 0}, {1080, 1920});
+    cover.AddComponent<Image>().color = {0, 1, 0, 1};
+    GameObject& badge = MakeElement(canvas, "Badge", {0, 600}, {100, 100});
+    Image& badgeImage = badge.AddComponent<Image>();
+    badgeImage.sprite = host->engine().content().LoadAsset<Sprite>("Sprites/other");
+    badgeImage.color = {1, 1, 0, 1};
+
+    SoftwareOutput out(content.Path(), 540, 960);
+    ASSERT_TRUE(out.Draw(host->world()));
+    EXPECT_EQ(out.scene->Decoded(), 1u) << "only the badge shows";
+    ExpectPixel(out.At(270, 480), {0, 255, 0}, "the cover");
+    ExpectPixel(out.At(270, 180), {255, 255, 0}, "the badge");
+    EXPECT_FALSE(out.Draw(host->world())) << "nothing changed";
+
+    // Each kind of change draws again: a move, a colour, a picture shown.
+    badge.transform().Rect().anchoredPosition = {0, 500};
+    EXPECT_TRUE(out.Draw(host->world()));
+    ExpectPixel(out.At(270, 180), {0, 255, 0}, "where the badge was");
+    ExpectPixel(out.At(270, 230), {255, 255, 0}, "where the badge is");
+    badgeImage.color = {0, 0, 1, 1};
+    EXPECT_TRUE(out.Draw(host->world()));
+    ExpectPixel(out.At(270, 230), {0, 0, 255}, "the badge tinted anew");
+    cover.SetActive(false);
+    EXPECT_TRUE(out.Draw(host->world()));
+    EXPECT_EQ(out.scene->Decoded(), 2u);
+    ExpectPixel(out.At(270, 480), {255, 0, 0}, "the sprite once uncovered");
+    EXPECT_FALSE(out.Draw(host->world()));
+    out.scene->Invalidate();
+    EXPECT_TRUE(out.Draw(host->world()));
+}
+
+TEST_F(Offscreen, APictureScaledFarPastTheScreenIsShapedOnlyWhereItShows) {
+    Open(540, 960);
+    MakeCamera({0, 0, 1, 1});
+    GameObject& canvas = MakeCanvas();
+    // An item bar made 20,000 units square and tinted: shaped whole it would take 1.6 GB.
+    Image& bar = MakeElement(canvas, "Bar", {0, 0}, {20000, 20000}).AddComponent<Image>();
+    bar.sprite = White();
+    bar.color = {1, 0, 1, 1};
+    SoftwareOutput out(content.Path(), 540, 960);
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(out.Draw(host->world()) || frame > 0);
+    EXPECT_LE(out.scene->ShapedBytes(), size_t{540} * 960 * 4);
+    for (const auto& [x, y] : {std::pair{0, 0}, {270, 480}, {539, 959}}) ExpectPixel(out.At(x, y), {255, 0, 255}, "the bar");
 }
 
 TEST_F(Offscreen, JapaneseAndHindiLabelsAreDrawnWhereTheyStand) {
