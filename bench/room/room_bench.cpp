@@ -32,7 +32,7 @@ namespace {
 using namespace Quillon;
 namespace fs = std::filesystem;
 
-constexpr int kObjectsPerView = 50;
+constexpr int kObjectsPerView = 50;  // in the views of the tap benchmarks
 
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -68,16 +68,16 @@ std::string Watcher(int i) {
          "rejudgeValidColliderStates": ["E3"]}]})";
 }
 
-std::string View(const std::string& name, const std::string& next) {
+std::string View(const std::string& name, const std::string& next, int objects) {
     std::string children;
-    for (int i = 0; i < kObjectsPerView; ++i) children += (i ? ",\n" : "") + Watcher(i);
+    for (int i = 0; i < objects; ++i) children += (i ? ",\n" : "") + Watcher(i);
     children += R"(, {"name": "Exit", "components": [{"type": "MoveHandler", "isCallAnotherScript": true, "nextRoom": "bench/)" + next + R"("}]})";
     return R"({"name": ")" + name + R"(", "components": [{"type": "RoomBase", "moveMode": "None"}], "children": [)" + children + "]}";
 }
 
-std::string Scene() {
+std::string Scene(int objects) {
     std::string states = R"("E1", "E2", "E3")";
-    for (int i = 0; i < kObjectsPerView; ++i) states += ", \"S" + std::to_string(i) + "\"";
+    for (int i = 0; i < objects; ++i) states += ", \"S" + std::to_string(i) + "\"";
     return R"({"objects": [
       {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera", "orthographicSize": 8}]},
       {"name": "InputManager", "components": [{"type": "InputManager", "_eventSystemObj": "#events"}],
@@ -93,7 +93,7 @@ std::string Scene() {
 // A headless world with the bench room's main scene loaded and its first view started.
 class BenchRoom {
 public:
-    BenchRoom() : host_(dir_) {
+    explicit BenchRoom(int objectsPerView = kObjectsPerView) : host_(dir_) {
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
         Platform::RegisterAudioComponents();
@@ -105,9 +105,9 @@ public:
         Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
         WritePng(dir_ / "bench" / "A.png");
         WritePng(dir_ / "bench" / "B.png");
-        Write(dir_ / "bench" / "ViewA.json", View("ViewA", "ViewB"));
-        Write(dir_ / "bench" / "ViewB.json", View("ViewB", "ViewA"));
-        Write(dir_ / "bench" / "Scenes" / "Main.json", Scene());
+        Write(dir_ / "bench" / "ViewA.json", View("ViewA", "ViewB", objectsPerView));
+        Write(dir_ / "bench" / "ViewB.json", View("ViewB", "ViewA", objectsPerView));
+        Write(dir_ / "bench" / "Scenes" / "Main.json", Scene(objectsPerView));
         save_ = Platform::SaveStore::OpenInFolder(dir_ / "data");
         save_->MakeCurrent();
         device_.MakeCurrent();
@@ -165,10 +165,10 @@ void BM_TapObjectThroughPointer(benchmark::State& state) {
 }
 BENCHMARK(BM_TapObjectThroughPointer)->Unit(benchmark::kMicrosecond);
 
-// A move: the next view of 50 objects created, the current one destroyed at the end of the
-// frame, and the new view started in the frame after.
+// A move: the next view of N objects created, the current one destroyed at the end of the
+// frame, and the new view started in the frame after. Linear when 5,000 cost about ten times 500.
 void BM_MoveView(benchmark::State& state) {
-    BenchRoom room;
+    BenchRoom room(static_cast<int>(state.range(0)));
     Platform::HeadlessHost& host = room.host();
     Platform::LogCapture quiet;
     bool onA = true;
@@ -181,6 +181,6 @@ void BM_MoveView(benchmark::State& state) {
     }
     if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
 }
-BENCHMARK(BM_MoveView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveView)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

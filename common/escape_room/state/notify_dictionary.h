@@ -33,6 +33,8 @@ public:
 
         void operator()(const TValue& value) const { (*fn_)(value); }
         friend bool operator==(const Callback& a, const Callback& b) { return a.fn_ == b.fn_; }
+        // Equal callbacks have the same identity, by which a release finds its registration.
+        const void* Identity() const { return fn_.get(); }
 
     private:
         std::shared_ptr<const std::function<void(const TValue&)>> fn_;
@@ -90,7 +92,7 @@ public:
 
     // Appends `callback` to the key's callbacks; the key need not be in the table yet.
     NotifyDisposer RegistCallback(const TKey& key, Callback callback) {
-        Writable((*m_callbackDictionary)[key]).push_back(callback);
+        Writable((*m_callbackDictionary)[key]).Add(callback);
         return NotifyDisposer([weak = std::weak_ptr<CallbackMap>(m_callbackDictionary), key, callback] {
             if (auto callbacks = weak.lock()) Release(*callbacks, key, callback);
         });
@@ -117,11 +119,48 @@ public:
     }
 
 private:
+    // A key's registrations in order. A release only marks its slot released, found through the
+    // slots of each callback identity (the last one is the most recently added), and the list
+    // is compacted once the released slots outnumber the live ones: registering and releasing
+    // are constant time however many objects watch the key.
+    struct CallbackList {
+        struct Slot {
+            Callback callback;
+            bool live;
+        };
+        std::vector<Slot> slots;
+        std::unordered_map<const void*, std::vector<size_t>> byIdentity;  // live slots, oldest first
+        size_t live = 0;
+
+        void Add(Callback callback) {
+            byIdentity[callback.Identity()].push_back(slots.size());
+            slots.push_back({std::move(callback), true});
+            ++live;
+        }
+        void Remove(const Callback& callback) {
+            const auto found = byIdentity.find(callback.Identity());
+            if (found == byIdentity.end()) return;
+            slots[found->second.back()].live = false;
+            found->second.pop_back();
+            if (found->second.empty()) byIdentity.erase(found);
+            --live;
+            if (slots.size() - live > live) Compact();
+        }
+        void Compact() {
+            std::vector<Slot> kept;
+            kept.reserve(live);
+            byIdentity.clear();
+            for (Slot& slot : slots)
+                if (slot.live) {
+                    byIdentity[slot.callback.Identity()].push_back(kept.size());
+                    kept.push_back(std::move(slot));
+                }
+            slots = std::move(kept);
+        }
+    };
     // A running write holds its own reference to the list it read; a registration or release
     // during that write changes a copy, so the write keeps calling the list it read. Without a
-    // write running, lists change in place, so a view subscribing many objects to one state
-    // stays linear.
-    using CallbackList = std::vector<Callback>;
+    // write running, lists change in place.
     using CallbackMap = std::unordered_map<TKey, std::shared_ptr<CallbackList>>;
 
     static CallbackList& Writable(std::shared_ptr<CallbackList>& list) {
@@ -134,15 +173,8 @@ private:
 
     static void Release(CallbackMap& callbacks, const TKey& key, const Callback& callback) {
         const auto entry = callbacks.find(key);
-        if (entry == callbacks.end() || !entry->second) return;
-        const CallbackList& list = *entry->second;
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (*it == callback) {
-                const auto index = list.rend() - it - 1;
-                CallbackList& writable = Writable(entry->second);
-                writable.erase(writable.begin() + index);
-                return;
-            }
+        if (entry == callbacks.end() || !entry->second || !entry->second->byIdentity.count(callback.Identity())) return;
+        Writable(entry->second).Remove(callback);
     }
 
     // Stores, then calls the key's callbacks in registration order. The value is stored before the
@@ -151,9 +183,10 @@ private:
     void Write(const TKey& key, TValue value) {
         Base::insert_or_assign(key, value);
         const auto entry = m_callbackDictionary->find(key);
-        if (entry == m_callbackDictionary->end() || !entry->second || entry->second->empty()) return;
+        if (entry == m_callbackDictionary->end() || !entry->second || entry->second->live == 0) return;
         const std::shared_ptr<const CallbackList> snapshot = entry->second;
-        for (const Callback& callback : *snapshot) callback(value);
+        for (const auto& slot : snapshot->slots)
+            if (slot.live) slot.callback(value);
     }
 
     // Shared with the handles (weakly) so a late Dispose cannot reach a destroyed table.
