@@ -1,8 +1,9 @@
 #include "home/object/game_info.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -10,125 +11,37 @@ namespace Quillon::Home::Scripts::Object {
 
 namespace {
 
-using Json = nlohmann::json;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
-// Fills the records straight from the parser's events, without building a document first: a
-// catalogue of thousands of rooms is read on the main thread every time the home list is built.
-class CatalogueReader final : public nlohmann::json_sax<Json> {
+// Fills the records from simdjson's document: the catalogue of thousands of rooms is read on the
+// main thread every time the home list is built, and simdjson parses it several times faster than
+// a general JSON library.
+class CatalogueReader {
 public:
     explicit CatalogueReader(GameInfo& info) : info_(info) {}
 
-    bool null() override { return Scalar(Value{Kind::Null}); }
-    bool boolean(bool v) override { return Scalar(Value{Kind::Boolean, v}); }
-    bool number_integer(number_integer_t v) override { return Scalar(Value{Kind::Integer, false, v}); }
-    bool number_unsigned(number_unsigned_t v) override {
-        Value value{Kind::Unsigned};
-        value.u = v;
-        return Scalar(value);
-    }
-    bool number_float(number_float_t v, const string_t& text) override {
-        Value value{Kind::Float};
-        value.d = v;
-        value.text = &text;
-        return Scalar(value);
-    }
-    bool string(string_t& v) override {
-        Value value{Kind::String};
-        value.str = &v;
-        return Scalar(value);
-    }
-    bool binary(binary_t&) override { return Scalar(Value{Kind::Object}); }
-
-    bool start_object(std::size_t) override {
-        switch (Top()) {
-            case Ctx::Start: stack_.push_back(Ctx::Catalogue); break;
-            case Ctx::List:
-                info_.RoomStatuses.emplace_back();
-                stack_.push_back(Ctx::Room);
-                break;
-            case Ctx::Skip: stack_.push_back(Ctx::Skip); break;
-            case Ctx::Catalogue:
-            case Ctx::Room: Nested("object"); break;
+    void Read(element root) {
+        if (root.type() != element_type::OBJECT) WrongType("the catalogue", "an object", Name(root));
+        simdjson::dom::object catalogue;
+        if (root.get(catalogue)) return;  // an object, as checked
+        for (const auto field : catalogue) {
+            key_ = field.key;
+            const element v = field.value;
+            const Field f = Lookup(field.key);
+            switch (f) {
+                case Field::GameVersion: Store(info_.GameVersion, v); break;
+                case Field::AndroidVersion: Store(info_.AndroidVersion, v); break;
+                case Field::IOSVersion: Store(info_.IOSVersion, v); break;
+                case Field::DoDisplayNotify: Store(info_.DoDisplayNotify, v); break;
+                case Field::RoomStatuses: ReadRooms(v); break;
+                default: break;
+            }
         }
-        return true;
-    }
-    bool end_object() override {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        switch (Top()) {
-            case Ctx::Start: WrongType("the catalogue", "an object", "array");
-            case Ctx::Catalogue:
-                if (Current() == Field::RoomStatuses) {
-                    stack_.push_back(Ctx::List);
-                    return true;
-                }
-                Nested("array");
-                break;
-            case Ctx::Room: Nested("array"); break;
-            case Ctx::List: WrongType(ItemWhere(), "an object", "array");
-            case Ctx::Skip: stack_.push_back(Ctx::Skip); break;
-        }
-        return true;
-    }
-    bool end_array() override {
-        stack_.pop_back();
-        return true;
-    }
-    bool key(string_t& k) override {
-        field_ = Lookup(k);
-        key_ = std::move(k);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        throw CatalogueError(std::string("not valid JSON: ") + e.what());
     }
 
 private:
-    enum class Ctx { Start, Catalogue, List, Room, Skip };
-    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String, Object };
-    struct Value {
-        Kind kind;
-        bool b = false;
-        int64_t i = 0;
-        uint64_t u = 0;
-        double d = 0;
-        const std::string* text = nullptr;
-        std::string* str = nullptr;
-    };
-
-    Ctx Top() const { return stack_.empty() ? Ctx::Start : stack_.back(); }
-
-    static const char* Name(const Value& v) {
-        switch (v.kind) {
-            case Kind::Null: return "null";
-            case Kind::Boolean: return "boolean";
-            case Kind::Integer:
-            case Kind::Unsigned:
-            case Kind::Float: return "number";
-            case Kind::String: return "string";
-            case Kind::Object: return "binary";
-        }
-        return "value";
-    }
-    static std::string NumberText(const Value& v) {
-        switch (v.kind) {
-            case Kind::Integer: return std::to_string(v.i);
-            case Kind::Unsigned: return std::to_string(v.u);
-            default: return *v.text;
-        }
-    }
-
-    [[noreturn]] static void WrongType(const std::string& where, const char* expected, const char* found) {
-        throw CatalogueError(where + ": expected " + expected + ", found " + found);
-    }
-    std::string ItemWhere() const { return "RoomStatuses[" + std::to_string(info_.RoomStatuses.size()) + "]"; }
-    std::string FieldWhere() const {
-        return Top() == Ctx::Room ? "RoomStatuses[" + std::to_string(info_.RoomStatuses.size() - 1) + "]." + key_ : key_;
-    }
-
-    // The fields by name; the key of each value is looked up once, when the parser reports it.
+    // The fields by name; the key of each value is looked up once.
     enum class Field {
         Other, GameVersion, AndroidVersion, IOSVersion, DoDisplayNotify, RoomStatuses,  // catalogue
         Id, Version, SortId, Name_EN, Name_JP, Name_KO, Name_PO, Name_SP, Name_HI, IconName, Value, SaleValue,
@@ -147,96 +60,112 @@ private:
             if (name.size() == k.size() && name == k) return field;
         return Field::Other;
     }
-    // The field the current key names at the current level, Other for keys the records lack.
-    Field Current() const {
-        const bool catalogueKey = field_ >= Field::GameVersion && field_ <= Field::RoomStatuses;
-        if (Top() == Ctx::Catalogue) return catalogueKey ? field_ : Field::Other;
-        return catalogueKey ? Field::Other : field_;
+
+    static const char* Name(element v) {
+        switch (v.type()) {
+            case element_type::NULL_VALUE: return "null";
+            case element_type::BOOL: return "boolean";
+            case element_type::INT64:
+            case element_type::UINT64:
+            case element_type::DOUBLE: return "number";
+            case element_type::STRING: return "string";
+            case element_type::ARRAY: return "array";
+            case element_type::OBJECT: return "object";
+        }
+        return "value";
     }
-    static const char* Expected(Field f) {
-        switch (f) {
-            case Field::RoomStatuses: return "an array";
-            case Field::DoDisplayNotify:
-            case Field::IsNew:
-            case Field::IsPopular: return "true or false";
-            case Field::SortId:
-            case Field::Value:
-            case Field::SaleValue: return "an integer";
-            case Field::Difficulty: return "a number";
-            default: return "a string";
+    static std::string NumberText(element v) {
+        switch (v.type()) {
+            case element_type::INT64: return std::to_string(int64_t(v));
+            case element_type::UINT64: return std::to_string(uint64_t(v));
+            default: {
+                char text[32];
+                const auto end = std::to_chars(text, text + sizeof text, double(v)).ptr;
+                return std::string(text, end);
+            }
         }
     }
 
-    // An object or array as the value of a key: wrong for the fields we read, skipped otherwise.
-    void Nested(const char* found) {
-        if (const Field f = Current(); f != Field::Other) WrongType(FieldWhere(), Expected(f), found);
-        stack_.push_back(Ctx::Skip);
+    [[noreturn]] static void WrongType(const std::string& where, const char* expected, const char* found) {
+        throw CatalogueError(where + ": expected " + expected + ", found " + found);
+    }
+    std::string FieldWhere() const {
+        return room_ ? "RoomStatuses[" + std::to_string(info_.RoomStatuses.size() - 1) + "]." + std::string(key_) : std::string(key_);
     }
 
-    void Store(std::string& out, const Value& v) const {
-        if (v.kind != Kind::String) WrongType(FieldWhere(), "a string", Name(v));
-        out = std::move(*v.str);
+    void ReadRooms(element list) {
+        if (list.is_null()) return;
+        if (list.type() != element_type::ARRAY) WrongType("RoomStatuses", "an array", Name(list));
+        simdjson::dom::array rooms;
+        if (list.get(rooms)) return;  // an array, as checked
+        for (const element item : rooms) {
+            if (item.type() != element_type::OBJECT)
+                WrongType("RoomStatuses[" + std::to_string(info_.RoomStatuses.size()) + "]", "an object", Name(item));
+            RoomStatus& room = info_.RoomStatuses.emplace_back();
+            room_ = true;
+            simdjson::dom::object fields;
+            if (item.get(fields)) continue;  // an object, as checked
+            for (const auto field : fields) {
+                key_ = field.key;
+                const element v = field.value;
+                switch (Lookup(field.key)) {
+                    case Field::Id: Store(room.Id, v); break;
+                    case Field::Version: Store(room.Version, v); break;
+                    case Field::SortId: Store(room.SortId, v); break;
+                    case Field::Name_EN: Store(room.Name_EN, v); break;
+                    case Field::Name_JP: Store(room.Name_JP, v); break;
+                    case Field::Name_KO: Store(room.Name_KO, v); break;
+                    case Field::Name_PO: Store(room.Name_PO, v); break;
+                    case Field::Name_SP: Store(room.Name_SP, v); break;
+                    case Field::Name_HI: Store(room.Name_HI, v); break;
+                    case Field::IconName: Store(room.IconName, v); break;
+                    case Field::Value: Store(room.Value, v); break;
+                    case Field::SaleValue: Store(room.SaleValue, v); break;
+                    case Field::IsNew: Store(room.IsNew, v); break;
+                    case Field::IsPopular: Store(room.IsPopular, v); break;
+                    case Field::Difficulty: Store(room.Difficulty, v); break;
+                    case Field::ReleaseStatus: Store(room.ReleaseStatus, v); break;
+                    case Field::ReleaseDate: Store(room.ReleaseDate, v); break;
+                    default: break;
+                }
+            }
+            room_ = false;
+        }
     }
-    void Store(bool& out, const Value& v) const {
-        if (v.kind != Kind::Boolean) WrongType(FieldWhere(), "true or false", Name(v));
-        out = v.b;
+
+    // null keeps the initial value, like an absent key.
+    void Store(std::string& out, element v) const {
+        if (v.is_null()) return;
+        if (v.type() != element_type::STRING) WrongType(FieldWhere(), "a string", Name(v));
+        out = std::string_view(v);
     }
-    void Store(int32_t& out, const Value& v) const {
-        if (v.kind != Kind::Integer && v.kind != Kind::Unsigned && v.kind != Kind::Float) WrongType(FieldWhere(), "an integer", Name(v));
-        const double x = v.kind == Kind::Integer ? double(v.i) : v.kind == Kind::Unsigned ? double(v.u) : v.d;
+    void Store(bool& out, element v) const {
+        if (v.is_null()) return;
+        if (v.type() != element_type::BOOL) WrongType(FieldWhere(), "true or false", Name(v));
+        out = bool(v);
+    }
+    void Store(int32_t& out, element v) const {
+        if (v.is_null()) return;
+        const element_type t = v.type();
+        if (t != element_type::INT64 && t != element_type::UINT64 && t != element_type::DOUBLE) WrongType(FieldWhere(), "an integer", Name(v));
+        const double x = t == element_type::INT64 ? double(int64_t(v)) : t == element_type::UINT64 ? double(uint64_t(v)) : double(v);
         if (std::floor(x) != x || x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
             throw CatalogueError(FieldWhere() + ": expected a 32-bit integer, found " + NumberText(v));
         out = static_cast<int32_t>(x);
     }
-    void Store(float& out, const Value& v) const {
-        if (v.kind == Kind::Integer) out = float(v.i);
-        else if (v.kind == Kind::Unsigned) out = float(v.u);
-        else if (v.kind == Kind::Float) out = float(v.d);
-        else WrongType(FieldWhere(), "a number", Name(v));
-    }
-
-    bool Scalar(const Value& v) {
-        switch (Top()) {
-            case Ctx::Start: WrongType("the catalogue", "an object", Name(v));
-            case Ctx::List: WrongType(ItemWhere(), "an object", Name(v));
-            case Ctx::Skip: return true;
-            case Ctx::Catalogue:
-            case Ctx::Room: break;
+    void Store(float& out, element v) const {
+        if (v.is_null()) return;
+        switch (v.type()) {
+            case element_type::INT64: out = float(int64_t(v)); break;
+            case element_type::UINT64: out = float(uint64_t(v)); break;
+            case element_type::DOUBLE: out = float(double(v)); break;
+            default: WrongType(FieldWhere(), "a number", Name(v));
         }
-        if (v.kind == Kind::Null) return true;  // null keeps the initial value, like an absent key
-        switch (Current()) {
-            case Field::Other: break;
-            case Field::GameVersion: Store(info_.GameVersion, v); break;
-            case Field::AndroidVersion: Store(info_.AndroidVersion, v); break;
-            case Field::IOSVersion: Store(info_.IOSVersion, v); break;
-            case Field::DoDisplayNotify: Store(info_.DoDisplayNotify, v); break;
-            case Field::RoomStatuses: WrongType("RoomStatuses", "an array", Name(v));
-            case Field::Id: Store(Room().Id, v); break;
-            case Field::Version: Store(Room().Version, v); break;
-            case Field::SortId: Store(Room().SortId, v); break;
-            case Field::Name_EN: Store(Room().Name_EN, v); break;
-            case Field::Name_JP: Store(Room().Name_JP, v); break;
-            case Field::Name_KO: Store(Room().Name_KO, v); break;
-            case Field::Name_PO: Store(Room().Name_PO, v); break;
-            case Field::Name_SP: Store(Room().Name_SP, v); break;
-            case Field::Name_HI: Store(Room().Name_HI, v); break;
-            case Field::IconName: Store(Room().IconName, v); break;
-            case Field::Value: Store(Room().Value, v); break;
-            case Field::SaleValue: Store(Room().SaleValue, v); break;
-            case Field::IsNew: Store(Room().IsNew, v); break;
-            case Field::IsPopular: Store(Room().IsPopular, v); break;
-            case Field::Difficulty: Store(Room().Difficulty, v); break;
-            case Field::ReleaseStatus: Store(Room().ReleaseStatus, v); break;
-            case Field::ReleaseDate: Store(Room().ReleaseDate, v); break;
-        }
-        return true;
     }
-    RoomStatus& Room() const { return info_.RoomStatuses.back(); }
 
     GameInfo& info_;
-    std::vector<Ctx> stack_;
-    std::string key_;
-    Field field_ = Field::Other;
+    std::string_view key_;
+    bool room_ = false;
 };
 }  // namespace
 
@@ -355,9 +284,12 @@ const RoomStatus& GameInfo::GetRoomStatus(std::string_view roomId) const {
 }
 
 GameInfo GameInfo::Parse(std::string_view json) {
+    simdjson::dom::parser parser;
+    element root;
+    if (const auto error = parser.parse(json.data(), json.size()).get(root))
+        throw CatalogueError(std::string("not valid JSON: ") + simdjson::error_message(error));
     GameInfo info;
-    CatalogueReader reader(info);
-    Json::sax_parse(json.begin(), json.end(), &reader);
+    CatalogueReader(info).Read(root);
     return info;
 }
 
