@@ -77,7 +77,16 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
         else
             Log::Warning("audio: no sound device (" + error + "); the game plays silently");
     }
-    world().AddFrameStep(FrameStep::Draw, [this] { drawn_ = scene_->Draw(world(), ScreenSize()); });
+    world().AddFrameStep(FrameStep::Draw, [this] {
+        if (!loading_) drawn_ = scene_->Draw(world(), ScreenSize());
+    });
+}
+
+bool WindowHost::LoadScene(const std::string& address) {
+    loading_ = true;
+    const bool loaded = engine_.LoadScene(address);
+    loading_ = false;
+    return loaded;
 }
 
 WindowHost::~WindowHost() {
