@@ -19,6 +19,8 @@ namespace Quillon::Platform {
 namespace {
 
 constexpr long long kShapedKeepFrames = 30;
+// Long enough for a picture that is scaled anew on every frame of a tween to keep its original.
+constexpr long long kOriginalKeepFrames = 10;
 constexpr size_t kShapedBudgetBytes = 24u << 20;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -101,11 +103,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [key, t] : shaped_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     // IMG_Quit is left out: it does not count its users and would stop decoding for all of them.
 }
 
-void SceneRenderer::DropShaped(const SDL_Texture* base) {
+void SceneRenderer::DropShaped(long long base) {
     for (auto it = shaped_.begin(); it != shaped_.end();) {
         if (it->second.base == base) {
             shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
@@ -115,12 +118,6 @@ void SceneRenderer::DropShaped(const SDL_Texture* base) {
             ++it;
         }
     }
-}
-
-void SceneRenderer::DestroyTexture(SDL_Texture* texture) {
-    DropShaped(texture);
-    opaque_.erase(texture);
-    SDL_DestroyTexture(texture);
 }
 
 // A picture shaped whole takes its bounding box, which for a picture scaled far past the screen
@@ -153,7 +150,8 @@ bool SceneRenderer::ShapedArea(const Quad& q, int area[4]) const {
     return true;
 }
 
-const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Texture* texture, SDL_Color c, int& x, int& y) {
+const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedTexture* picture, SDL_Texture* texture, SDL_Color c,
+                                                          int& x, int& y) {
     float minX = q.corner[0].x, minY = q.corner[0].y;
     for (const Vector2& corner : q.corner) {
         minX = std::min(minX, corner.x);
@@ -166,8 +164,9 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
     x = area[0];
     y = area[1];
     // The shape to half a pixel, relative to where it is drawn, so that moving a picture keeps it.
-    const auto address = reinterpret_cast<uintptr_t>(texture);
-    std::vector<int> key{static_cast<int>(address & 0x7fffffff), static_cast<int>(address >> 31),
+    // A picture by its id, a text image by its address.
+    const auto address = picture ? static_cast<uintptr_t>(picture->id) : reinterpret_cast<uintptr_t>(texture);
+    std::vector<int> key{static_cast<int>(address & 0x7fffffff), picture ? -1 : static_cast<int>(address >> 31),
                          static_cast<int>(q.source.x), static_cast<int>(q.source.y), static_cast<int>(q.source.w),
                          static_cast<int>(q.source.h), (c.r << 16 | c.g << 8 | c.b)};
     for (const Vector2& corner : q.corner) {
@@ -188,8 +187,10 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
     key.push_back(bake);
     auto it = shaped_.find(key);
     if (it == shaped_.end()) {
+        if (picture) texture = Original(*picture);
+        if (!texture) return nullptr;
         ShapedTexture shaped;
-        shaped.base = texture;
+        shaped.base = picture ? picture->id : 0;
         shaped.w = area[2];
         shaped.h = area[3];
         shaped.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, shaped.w, shaped.h);
@@ -213,7 +214,7 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer_, previous);
-        shaped.opaque = bake == 255 && opaque_.count(texture) && q.AxisAligned();
+        shaped.opaque = bake == 255 && picture && picture->opaque && q.AxisAligned();
         shaped.alphaBaked = bake != 255;
         shapedBytes_ += static_cast<size_t>(shaped.w) * shaped.h * 4;
         ++made_;
@@ -223,44 +224,67 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, SDL_Tex
     return &it->second;
 }
 
-SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
+SDL_Surface* SceneRenderer::Decode(const Texture& texture) {
+    if (texture.bytes) return IMG_Load_RW(SDL_RWFromConstMem(texture.bytes->data(), static_cast<int>(texture.bytes->size())), 1);
+    return IMG_Load(texture.file.string().c_str());
+}
+
+SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<const Texture>& texture) {
     if (!texture) return nullptr;
     if (auto it = textures_.find(texture.get()); it != textures_.end()) {
-        if (!it->second.owner.expired()) return it->second.texture;
-        DestroyTexture(it->second.texture);
+        if (!it->second.owner.expired()) return &it->second;
+        DropShaped(it->second.id);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    SDL_Surface* surface = nullptr;
-    if (texture->bytes)
-        surface = IMG_Load_RW(SDL_RWFromConstMem(texture->bytes->data(), static_cast<int>(texture->bytes->size())), 1);
-    else
-        surface = IMG_Load(texture->file.string().c_str());
-    SDL_Texture* t = nullptr;
-    bool opaque = false;
-    if (surface) {
-        opaque = IsOpaque(surface);
-        t = SDL_CreateTextureFromSurface(renderer_, surface);
+    CachedTexture picture;
+    picture.owner = texture;
+    picture.id = nextId_++;
+    picture.lastUsed = frame_;
+    if (SDL_Surface* surface = Decode(*texture)) {
+        picture.opaque = IsOpaque(surface);
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
-    if (!t) {
+    if (!picture.texture) {
         Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " + IMG_GetError());
         return nullptr;
     }
     ++decoded_;
     ++made_;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (opaque) opaque_.insert(t);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     // Pictures of textures nobody holds any more are let go as new ones arrive.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            DestroyTexture(it->second.texture);
+            DropShaped(it->second.id);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
-    textures_[texture.get()] = {texture, t};
-    return t;
+    return &(textures_[texture.get()] = picture);
+}
+
+SDL_Texture* SceneRenderer::Original(CachedTexture& picture) {
+    picture.lastUsed = frame_;
+    if (picture.texture) return picture.texture;
+    const auto owner = picture.owner.lock();
+    SDL_Surface* surface = owner ? Decode(*owner) : nullptr;
+    if (surface) {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!picture.texture) return nullptr;
+    ++decoded_;
+    ++made_;
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    return picture.texture;
+}
+
+SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
+    CachedTexture* picture = PictureOf(texture);
+    return picture ? Original(*picture) : nullptr;
 }
 
 namespace {
@@ -275,15 +299,16 @@ void SetRgba(SceneRenderer::DrawOp& op, SDL_Color c) {
 }
 }  // namespace
 
-void SceneRenderer::AddOps(const Quad& q, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out) {
+void SceneRenderer::AddOps(const Quad& q, CachedTexture* picture, SDL_Texture* texture, Color color, const int* clip,
+                           std::vector<DrawOp>& out) {
     const SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     const bool oneToOne = q.AxisAligned() && std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
                           std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    if (software_ && texture && !(oneToOne && plain)) {
+    if (software_ && (picture || texture) && !(oneToOne && plain)) {
         int x = 0, y = 0;
-        if (const ShapedTexture* shaped = Shaped(q, texture, c, x, y)) {
+        if (const ShapedTexture* shaped = Shaped(q, picture, texture, c, x, y)) {
             DrawOp op;
             op.kind = DrawOp::Kind::Copy;
             op.texture = shaped->texture;
@@ -296,6 +321,8 @@ void SceneRenderer::AddOps(const Quad& q, SDL_Texture* texture, Color color, con
             return;
         }
     }
+    if (picture) texture = Original(*picture);
+    if (picture && !texture) return;
     DirectOps(q, texture, color, clip, out);
 }
 
@@ -421,7 +448,8 @@ void SceneRenderer::Execute(const DrawOp& op, bool setClip) {
 struct SceneRenderer::Command {
     Quad quad;
     const std::shared_ptr<const Texture>* picture = nullptr;
-    SDL_Texture* texture = nullptr;
+    CachedTexture* decoded = nullptr;  // the picture's, once it shows
+    SDL_Texture* texture = nullptr;    // a text image's
     Color color;
     int clip[4] = {0, 0, 0, 0};
     bool background = false;
@@ -464,8 +492,8 @@ bool SceneRenderer::Cull(Vector2 screen) {
             if (c.shown && touched.Inside(cover)) c.shown = false;
         if (!c.shown) continue;
         if (c.picture) {
-            c.texture = TextureOf(*c.picture);
-            if (!c.texture) {
+            c.decoded = PictureOf(*c.picture);
+            if (!c.decoded) {
                 c.shown = false;
                 continue;
             }
@@ -474,10 +502,10 @@ bool SceneRenderer::Cull(Vector2 screen) {
         PixelBox cover{};
         if (c.background) {
             cover = BoxOf(c.clip);
-        } else if (!c.texture) {
+        } else if (!c.decoded && !c.texture) {
             cover = {static_cast<int>(std::ceil(minX)) + 1, static_cast<int>(std::ceil(minY)) + 1, static_cast<int>(std::floor(maxX)) - 1,
                      static_cast<int>(std::floor(maxY)) - 1};
-        } else if (software_ && opaque_.count(c.texture)) {
+        } else if (software_ && c.decoded && c.decoded->opaque) {
             const SDL_Color sc = ToSdl(c.color);
             const bool oneToOne = std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
                                   std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
@@ -533,7 +561,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
             std::copy(dst, dst + 4, op.dst);
             ops_.push_back(op);
         } else {
-            AddOps(c.quad, c.texture, c.color, c.clip[2] > 0 ? c.clip : nullptr, ops_);
+            AddOps(c.quad, c.decoded, c.texture, c.color, c.clip[2] > 0 ? c.clip : nullptr, ops_);
         }
     }
     // A frame like the last one drawn (the same calls, and no picture, shaped picture or text made
@@ -573,6 +601,12 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
         shaped_.erase(it);
     }
     std::erase_if(alphaSeen_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kShapedKeepFrames; });
+    if (software_)
+        for (auto& [asset, picture] : textures_)
+            if (picture.texture && frame_ - picture.lastUsed > kOriginalKeepFrames) {
+                SDL_DestroyTexture(picture.texture);
+                picture.texture = nullptr;
+            }
     ++frame_;
     return !same;
 }

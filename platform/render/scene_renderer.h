@@ -11,7 +11,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Surface;
 
 namespace Quillon::Platform {
 
@@ -82,6 +82,7 @@ public:
 private:
     struct Quad;
     struct Command;
+    struct CachedTexture;
     void ListSprites(const World& world, Vector2 screen);
     void ListCanvas(const GameObject& canvas, Vector2 screen);
     void ListElement(const GameObject& object, Vector2 screen, float canvasScale);
@@ -89,7 +90,8 @@ private:
     // Drops the commands hidden behind opaque ones and decodes the pictures of the others; true
     // when opaque commands cover the whole screen.
     bool Cull(Vector2 screen);
-    void AddOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
+    // Of a picture, or else of a text image `texture`.
+    void AddOps(const Quad& quad, CachedTexture* picture, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
     void DirectOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
     // Draws the part of the quad inside (0, 0, w, h) of the current target.
     void DrawInside(const Quad& quad, SDL_Texture* texture, SDL_Color color, int w, int h);
@@ -97,26 +99,34 @@ private:
     struct ShapedTexture;
     // Software rendering only: the picture already turned, scaled and tinted to the quad's shape,
     // to be drawn with its top-left corner at (x, y).
-    const ShapedTexture* Shaped(const Quad& quad, SDL_Texture* texture, SDL_Color color, int& x, int& y);
+    const ShapedTexture* Shaped(const Quad& quad, CachedTexture* picture, SDL_Texture* texture, SDL_Color color, int& x, int& y);
     // Where Shaped would put the quad's picture: {x, y, w, h}. True when that is only the part on
     // the screen (of a picture far larger than the screen).
     bool ShapedArea(const Quad& quad, int area[4]) const;
-    void DropShaped(const SDL_Texture* base);
-    void DestroyTexture(SDL_Texture* texture);
+    void DropShaped(long long base);
 
     SDL_Renderer* renderer_;
     TextRenderer text_;
     std::vector<TextFault> textFaults_;
+    // A decoded picture. On the software renderer the decoded original is let go once only its
+    // shaped copies are drawn (they hold all that shows), and decoded again if a new shape needs it.
     struct CachedTexture {
         std::weak_ptr<const Texture> owner;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // nullptr: let go
+        long long id = 0;                // names the picture's shapes, whichever decoding drew them
+        bool opaque = false;             // every pixel opaque
+        long long lastUsed = 0;          // the frame the decoded original was last drawn or shaped from
     };
     std::map<const Texture*, CachedTexture> textures_;
+    long long nextId_ = 1;
+    CachedTexture* PictureOf(const std::shared_ptr<const Texture>& texture);
+    SDL_Texture* Original(CachedTexture& picture);
+    static SDL_Surface* Decode(const Texture& texture);
     // A software renderer scales and turns pictures pixel by pixel on every draw; pictures drawn
     // the same way frame after frame are shaped once instead and then only copied.
     bool software_ = false;
     struct ShapedTexture {
-        const SDL_Texture* base = nullptr;
+        long long base = 0;  // the picture's id
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         bool opaque = false;      // every pixel opaque: drawn fully visible, it needs no blending
@@ -131,7 +141,6 @@ private:
     std::map<std::vector<int>, AlphaSeen> alphaSeen_;  // per shape: the translucency of its last draws
     std::map<std::vector<int>, ShapedTexture> shaped_;
     size_t shapedBytes_ = 0;
-    std::set<const SDL_Texture*> opaque_;
     long long frame_ = 0;
     Vector2 screen_;
     std::vector<Command> commands_;  // this frame's, back to front

@@ -254,9 +254,10 @@ TEST_F(Offscreen, AStillFrameIsNotDrawnAgainAndHiddenPicturesAreNotDecoded) {
     badgeImage.color = {0, 0, 1, 1};
     EXPECT_TRUE(out.Draw(host->world()));
     ExpectPixel(out.At(270, 230), {0, 0, 255}, "the badge tinted anew");
+    const size_t decoded = out.scene->Decoded();
     cover.SetActive(false);
     EXPECT_TRUE(out.Draw(host->world()));
-    EXPECT_EQ(out.scene->Decoded(), 2u);
+    EXPECT_EQ(out.scene->Decoded(), decoded + 1) << "the sprite's picture once it shows";
     ExpectPixel(out.At(270, 480), {255, 0, 0}, "the sprite once uncovered");
     EXPECT_FALSE(out.Draw(host->world()));
     out.scene->Invalidate();
