@@ -54,8 +54,10 @@ class PixmanFrame {
 public:
     PixmanFrame(SDL_Renderer* renderer, const std::vector<Op>& ops, int width, int height) : ops_(ops) {
         target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, width * 4);
-        for (const Op& op : ops_)
-            if (op.kind == Op::Kind::Copy && !images_.count(op.texture)) images_[op.texture] = PixmanCopy(renderer, op.texture);
+        for (const Op& op : ops_) {
+            if (op.kind != Op::Kind::Copy || images_.count(Source(op))) continue;
+            images_[Source(op)] = op.pixels ? PixmanWrap(op) : PixmanCopy(renderer, op.texture);
+        }
     }
     ~PixmanFrame() {
         for (auto& [texture, image] : images_) pixman_image_unref(image);
@@ -92,7 +94,7 @@ public:
                     const pixman_color_t alpha{0, 0, 0, static_cast<uint16_t>(op.rgba[3] * 257)};
                     mask = pixman_image_create_solid_fill(&alpha);
                 }
-                pixman_image_composite32(how, images_[op.texture], mask, target_, sx, sy, 0, 0, x0, y0, x1 - x0, y1 - y0);
+                pixman_image_composite32(how, images_[Source(op)], mask, target_, sx, sy, 0, 0, x0, y0, x1 - x0, y1 - y0);
                 if (mask) pixman_image_unref(mask);
             }
         }
@@ -100,9 +102,15 @@ public:
     void* Pixels() const { return pixman_image_get_data(target_); }
 
 private:
+    static const void* Source(const Op& op) { return op.pixels ? static_cast<const void*>(op.pixels) : op.texture; }
+    // The renderer's own pixels, shared.
+    static pixman_image_t* PixmanWrap(const Op& op) {
+        const int w = static_cast<int>(op.dst[2]), h = static_cast<int>(op.dst[3]);
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(op.pixels), w * 4);
+    }
     std::vector<Op> ops_;
     pixman_image_t* target_;
-    std::map<SDL_Texture*, pixman_image_t*> images_;
+    std::map<const void*, pixman_image_t*> images_;
 };
 
 struct DrawFrameScene {
@@ -110,7 +118,8 @@ struct DrawFrameScene {
         RegisterScene2dComponents();
         target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = SDL_CreateSoftwareRenderer(target);
-        scene = std::make_unique<SceneRenderer>(renderer, FindFontChain(DefaultFontFolders(ESCAPE_RENDER_BENCH_CONTENT)));
+        scene = std::make_unique<SceneRenderer>(renderer, FindFontChain(DefaultFontFolders(ESCAPE_RENDER_BENCH_CONTENT)),
+                                                [this] { return target; });
         content.AddFolder(ESCAPE_RENDER_BENCH_CONTENT);
         world.SetContentSource(&content);
         world.LoadSceneNow(*content.LoadScene("DrawFrame"));

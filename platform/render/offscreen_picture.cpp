@@ -20,7 +20,7 @@ OffscreenPicture::OffscreenPicture(int width, int height, const std::filesystem:
         throw std::runtime_error(std::string("offscreen picture: ") + SDL_GetError());
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)));
+    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)), [this] { return surface_; });
 }
 
 OffscreenPicture::~OffscreenPicture() {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/render/argb_pixels.h"
 #include "platform/render/ad_layer.h"
 #include "platform/core/world.h"
 #include "platform/scene2d/camera_projection.h"
@@ -91,8 +92,8 @@ struct SceneRenderer::Quad {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts)
-    : renderer_(renderer), text_(renderer, std::move(fonts)) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts, std::function<SDL_Surface*()> output)
+    : renderer_(renderer), text_(renderer, std::move(fonts)), output_(std::move(output)) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw std::runtime_error(std::string("PNG decoding did not start: ") + IMG_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Every texture made from here on, text images and shaped pictures among them, scales smoothly.
@@ -102,7 +103,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : shaped_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : shaped_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     // IMG_Quit is left out: it does not count its users and would stop decoding for all of them.
@@ -112,7 +114,7 @@ void SceneRenderer::DropShaped(long long base) {
     for (auto it = shaped_.begin(); it != shaped_.end();) {
         if (it->second.base == base) {
             shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = shaped_.erase(it);
         } else {
             ++it;
@@ -213,7 +215,17 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
             for (const DrawOp& op : ops) Execute(op, false);
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (OwnOutput()) {
+            // Kept as plain pixels, composited by the renderer itself.
+            shaped.pixels.resize(static_cast<size_t>(shaped.w) * shaped.h);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shaped.pixels.data(), shaped.w * 4) != 0)
+                shaped.pixels.clear();
+        }
         SDL_SetRenderTarget(renderer_, previous);
+        if (!shaped.pixels.empty()) {
+            SDL_DestroyTexture(shaped.texture);
+            shaped.texture = nullptr;
+        }
         shaped.opaque = bake == 255 && picture && picture->opaque && q.AxisAligned();
         shaped.alphaBaked = bake != 255;
         shapedBytes_ += static_cast<size_t>(shaped.w) * shaped.h * 4;
@@ -312,6 +324,7 @@ void SceneRenderer::AddOps(const Quad& q, CachedTexture* picture, SDL_Texture* t
             DrawOp op;
             op.kind = DrawOp::Kind::Copy;
             op.texture = shaped->texture;
+            op.pixels = shaped->pixels.empty() ? nullptr : shaped->pixels.data();
             op.blend = shaped->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
             SetRgba(op, {255, 255, 255, shaped->alphaBaked ? Uint8{255} : c.a});
             SetClip(op, clip);
@@ -404,7 +417,72 @@ void SceneRenderer::DirectOps(const Quad& q, SDL_Texture* texture, Color color, 
     out.push_back(op);
 }
 
+SDL_Surface* SceneRenderer::OwnOutput() const {
+    if (!software_ || !output_) return nullptr;
+    SDL_Surface* out = output_();
+    // The blend of an XRGB picture differs from an ARGB one's only in the unused byte.
+    if (!out || SDL_MUSTLOCK(out) || (out->format->format != SDL_PIXELFORMAT_ARGB8888 && out->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    return out;
+}
+
+bool SceneRenderer::ExecuteOwn(const DrawOp& op) {
+    const bool copy = op.kind == DrawOp::Kind::Copy && op.pixels && (op.blend == SDL_BLENDMODE_BLEND || op.rgba[3] == 255);
+    const bool fill = op.kind == DrawOp::Kind::Fill && (op.blend == SDL_BLENDMODE_BLEND || op.blend == SDL_BLENDMODE_NONE);
+    SDL_Surface* out = copy || fill ? OwnOutput() : nullptr;
+    if (!out) return false;
+    if (sdlQueued_) SDL_RenderFlush(renderer_);
+    sdlQueued_ = false;
+    // Where SDL would put it: a fill's corner and size cut to whole pixels (at least one), a copy's
+    // as they are; then clipped.
+    const int w = op.kind == DrawOp::Kind::Fill ? std::max(static_cast<int>(op.dst[2]), 1) : static_cast<int>(op.dst[2]);
+    const int h = op.kind == DrawOp::Kind::Fill ? std::max(static_cast<int>(op.dst[3]), 1) : static_cast<int>(op.dst[3]);
+    int x0 = static_cast<int>(op.dst[0]), y0 = static_cast<int>(op.dst[1]), x1 = x0 + w, y1 = y0 + h;
+    int cx0 = 0, cy0 = 0, cx1 = out->w, cy1 = out->h;
+    if (op.clip[2] > 0) {
+        cx0 = std::max(cx0, op.clip[0]);
+        cy0 = std::max(cy0, op.clip[1]);
+        cx1 = std::min(cx1, op.clip[0] + op.clip[2]);
+        cy1 = std::min(cy1, op.clip[1] + op.clip[3]);
+    }
+    const int sx = std::max(0, cx0 - x0), sy = std::max(0, cy0 - y0);
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1);
+    y1 = std::min(y1, cy1);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int pitch = out->pitch / 4;
+    uint32_t* dst = static_cast<uint32_t*>(out->pixels) + static_cast<long>(y0) * pitch + x0;
+    if (fill) {
+        if (op.blend == SDL_BLENDMODE_NONE)
+            FillArgb(dst, pitch, x1 - x0, y1 - y0, SDL_MapRGBA(out->format, op.rgba[0], op.rgba[1], op.rgba[2], op.rgba[3]));
+        else
+            BlendFillArgb(dst, pitch, x1 - x0, y1 - y0, op.rgba[0], op.rgba[1], op.rgba[2], op.rgba[3]);
+        return true;
+    }
+    const uint32_t* src = op.pixels + static_cast<long>(sy) * w + sx;
+    if (op.blend == SDL_BLENDMODE_NONE)
+        CopyArgb(src, w, dst, pitch, x1 - x0, y1 - y0);
+    else
+        BlendArgb(src, w, dst, pitch, x1 - x0, y1 - y0, op.rgba[3]);
+    return true;
+}
+
 void SceneRenderer::Execute(const DrawOp& op, bool setClip) {
+    if (setClip && ExecuteOwn(op)) return;
+    if (op.pixels) {
+        // No picture of our own to draw into any more: through a texture of the pixels.
+        DrawOp copy = op;
+        copy.pixels = nullptr;
+        copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, static_cast<int>(op.dst[2]),
+                                         static_cast<int>(op.dst[3]));
+        if (!copy.texture) return;
+        SDL_UpdateTexture(copy.texture, nullptr, op.pixels, static_cast<int>(op.dst[2]) * 4);
+        Execute(copy, setClip);
+        SDL_DestroyTexture(copy.texture);
+        return;
+    }
+    sdlQueued_ = true;
     if (setClip && (!clipKnown_ || !std::equal(op.clip, op.clip + 4, clip_))) {
         const SDL_Rect r{op.clip[0], op.clip[1], op.clip[2], op.clip[3]};
         SDL_RenderSetClipRect(renderer_, op.clip[2] > 0 ? &r : nullptr);
@@ -572,6 +650,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     const bool same = !drawn_.empty() && ops_ == drawn_ && screen == drawnScreen_ && made_ == madeDrawn_ && text_.Built() == textBuilt_ &&
                       !ads && !adsDrawn_;
     if (!same) {
+        sdlQueued_ = true;  // whatever came before this frame
         if (!covered) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -597,7 +676,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     for (const auto& it : idle) {
         if (frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= kShapedBudgetBytes) break;
         shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         shaped_.erase(it);
     }
     std::erase_if(alphaSeen_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kShapedKeepFrames; });

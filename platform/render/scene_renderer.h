@@ -10,6 +10,8 @@
 // nothing, so a still screen costs next to nothing.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +41,10 @@ struct TextFault {
 
 class SceneRenderer {
 public:
-    // Throws std::runtime_error when the text or picture engines cannot start.
-    SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts);
+    // Throws std::runtime_error when the text or picture engines cannot start. A software
+    // renderer's `output`, the picture it draws into, lets shaped pictures be composited straight
+    // into it (SDL's own blitter is several times slower), with the same pixels.
+    SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts, std::function<SDL_Surface*()> output = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -65,6 +69,7 @@ public:
         int src[4] = {0, 0, 0, 0};           // Copy: x, y, w, h; w == 0: the whole texture
         float xy[8] = {};                    // Geometry: the four corners
         float uv[8] = {};
+        const uint32_t* pixels = nullptr;    // Copy: the renderer's own ARGB pixels (dst w and h), in place of a texture
         bool operator==(const DrawOp&) const = default;
     };
     const std::vector<DrawOp>& LastFrame() const { return drawn_; }
@@ -127,7 +132,8 @@ private:
     bool software_ = false;
     struct ShapedTexture {
         long long base = 0;  // the picture's id
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // or, composited by the renderer itself:
+        std::vector<uint32_t> pixels;
         int w = 0, h = 0;
         bool opaque = false;      // every pixel opaque: drawn fully visible, it needs no blending
         bool alphaBaked = false;  // the draw's translucency is in the pixels
@@ -155,6 +161,12 @@ private:
     int clip_[4] = {0, 0, 0, 0};      // the renderer's clip while a frame is drawn
     bool clipKnown_ = false;
     bool adsDrawn_ = false;  // the last frame drawn had adverts over it
+    std::function<SDL_Surface*()> output_;
+    bool sdlQueued_ = false;  // SDL has drawing queued that must land before the renderer's own
+    SDL_Surface* OwnOutput() const;
+    // Draws the op straight into the software renderer's output where the renderer can; false
+    // leaves it to SDL.
+    bool ExecuteOwn(const DrawOp& op);
 };
 
 }  // namespace Quillon::Platform

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <functional>
+
 #include "platform/audio/mixer_audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device_services.h"
@@ -63,9 +65,12 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowUnavailable("no renderer for the window (" + error + ")");
     }
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)));
+    // A software renderer draws into the window's own picture.
+    std::function<SDL_Surface*()> output;
+    if (info.flags & SDL_RENDERER_SOFTWARE) output = [this] { return SDL_GetWindowSurface(window_); };
+    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)), std::move(output));
     RefreshScreen();
 
     // Offscreen runs (screenshots, CI) have no one listening.
