@@ -83,15 +83,8 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
             Log::Warning("audio: no sound device (" + error + "); the game plays silently");
     }
     world().AddFrameStep(FrameStep::Draw, [this] {
-        if (!loading_) drawn_ = scene_->Draw(world(), ScreenSize());
+        if (running_) drawn_ = scene_->Draw(world(), ScreenSize());
     });
-}
-
-bool WindowHost::LoadScene(const std::string& address) {
-    loading_ = true;
-    const bool loaded = engine_.LoadScene(address);
-    loading_ = false;
-    return loaded;
 }
 
 WindowHost::~WindowHost() {
@@ -220,6 +213,11 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& path, std::string& 
 }
 
 bool WindowHost::Run(const RunOptions& options) {
+    running_ = true;
+    struct Stopped {
+        bool& running;
+        ~Stopped() { running = false; }
+    } stopped{running_};
     World& w = world();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();

@@ -54,9 +54,7 @@ public:
     HeadlessHost& engine() { return engine_; }
     World& world() { return engine_.world(); }
     AudioSystem& audio() { return audio_ ? *audio_ : engine_.audio(); }
-    // Loads the first scene in a frame of its own, which is not drawn: nothing presents it, and
-    // drawing it would decode every picture of a scene that the next frame may cover.
-    bool LoadScene(const std::string& address);
+    bool LoadScene(const std::string& address) { return engine_.LoadScene(address); }
 
     // Runs frames until the window is closed, the game quits, or options.frames have run; then
     // writes the screenshot, if asked. Returns false when the screenshot could not be written.
@@ -80,7 +78,10 @@ private:
     bool background_ = false;
     bool vsync_ = false;  // presenting waits for the display's refresh
     bool drawn_ = false;  // this frame drew a new picture
-    bool loading_ = false;  // the frame of LoadScene is running
+    // Frames run outside Run (a scene's load, the wait for a room's content) are not drawn:
+    // nothing presents them, and drawing them decoded every picture of a scene that the first
+    // presented frame covers with its loading panel.
+    bool running_ = false;
     std::map<long long, int> fingers_;  // SDL finger ids to pointer ids
 };
 
