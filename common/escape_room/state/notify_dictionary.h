@@ -119,30 +119,32 @@ public:
     }
 
 private:
-    // A key's registrations in order. A release only marks its slot released, found through the
-    // slots of each callback identity (the last one is the most recently added), and the list
-    // is compacted once the released slots outnumber the live ones: registering and releasing
-    // are constant time however many objects watch the key.
+    // A key's registrations in order. A release only marks its slot released, found by the
+    // callback's identity, and the list is compacted once the released slots outnumber the live
+    // ones: registering and releasing are constant time however many objects watch the key.
     struct CallbackList {
         struct Slot {
             Callback callback;
             bool live;
         };
         std::vector<Slot> slots;
-        std::unordered_map<const void*, std::vector<size_t>> byIdentity;  // live slots, oldest first
+        std::unordered_multimap<const void*, size_t> byIdentity;  // the live slots of each callback identity
         size_t live = 0;
 
         void Add(Callback callback) {
-            byIdentity[callback.Identity()].push_back(slots.size());
+            byIdentity.emplace(callback.Identity(), slots.size());
             slots.push_back({std::move(callback), true});
             ++live;
         }
         void Remove(const Callback& callback) {
-            const auto found = byIdentity.find(callback.Identity());
-            if (found == byIdentity.end()) return;
-            slots[found->second.back()].live = false;
-            found->second.pop_back();
-            if (found->second.empty()) byIdentity.erase(found);
+            // The most recently added of the equal ones: the highest slot (nearly always the only one).
+            auto [first, last] = byIdentity.equal_range(callback.Identity());
+            if (first == last) return;
+            auto latest = first;
+            for (auto it = first; it != last; ++it)
+                if (it->second > latest->second) latest = it;
+            slots[latest->second].live = false;
+            byIdentity.erase(latest);
             --live;
             if (slots.size() - live > live) Compact();
         }
@@ -152,7 +154,7 @@ private:
             byIdentity.clear();
             for (Slot& slot : slots)
                 if (slot.live) {
-                    byIdentity[slot.callback.Identity()].push_back(kept.size());
+                    byIdentity.emplace(slot.callback.Identity(), kept.size());
                     kept.push_back(std::move(slot));
                 }
             slots = std::move(kept);
