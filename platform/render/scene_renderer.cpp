@@ -152,8 +152,8 @@ bool SceneRenderer::ShapedArea(const Quad& q, int area[4]) const {
     return true;
 }
 
-const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedTexture* picture, SDL_Texture* texture, SDL_Color c,
-                                                          int& x, int& y) {
+std::vector<int> SceneRenderer::ShapeKey(const Quad& q, const CachedTexture* picture, SDL_Texture* texture, SDL_Color c, int area[4],
+                                         bool& clipped) const {
     float minX = q.corner[0].x, minY = q.corner[0].y;
     for (const Vector2& corner : q.corner) {
         minX = std::min(minX, corner.x);
@@ -161,10 +161,7 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
     }
     // The corners are kept relative to the box's corner, the part shaped relative to the screen.
     const int boxX = static_cast<int>(std::lround(minX)), boxY = static_cast<int>(std::lround(minY));
-    int area[4];
-    const bool clipped = ShapedArea(q, area);
-    x = area[0];
-    y = area[1];
+    clipped = ShapedArea(q, area);
     // The shape to half a pixel, relative to where it is drawn, so that moving a picture keeps it.
     // A picture by its id, a text image by its address.
     const auto address = picture ? static_cast<uintptr_t>(picture->id) : reinterpret_cast<uintptr_t>(texture);
@@ -176,7 +173,17 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
         key.push_back(static_cast<int>(std::lround((corner.y - boxY) * 2)));
     }
     // Only part of it shaped: which part, relative to the picture.
-    if (clipped) key.insert(key.end(), {x - boxX, y - boxY, area[2], area[3]});
+    if (clipped) key.insert(key.end(), {area[0] - boxX, area[1] - boxY, area[2], area[3]});
+    return key;
+}
+
+const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedTexture* picture, SDL_Texture* texture, SDL_Color c,
+                                                          int& x, int& y) {
+    int area[4];
+    bool clipped = false;
+    std::vector<int> key = ShapeKey(q, picture, texture, c, area, clipped);
+    x = area[0];
+    y = area[1];
     // Translucency is baked in only once it has held for a couple of frames: a fade would
     // otherwise shape the picture anew on every frame.
     Uint8 bake = 255;
@@ -588,13 +595,18 @@ bool SceneRenderer::Cull(Vector2 screen) {
             const bool oneToOne = std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
                                   std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
             if (oneToOne && sc.r == 255 && sc.g == 255 && sc.b == 255) continue;  // copied with blending
-            // Shaped opaque pictures are copied over their whole area; one shaped for a picture
-            // of nearly the same shape may be a pixel narrower.
+            // Shaped opaque pictures are copied over their whole area: that of the shape already
+            // made for it (for a picture of nearly the same shape it may be a pixel narrower), or
+            // of the one to be made.
             int area[4];
-            ShapedArea(q, area);
+            bool clipped = false;
+            std::vector<int> key = ShapeKey(q, c.decoded, nullptr, sc, area, clipped);
+            key.push_back(255);
+            if (const auto made = shaped_.find(key); made != shaped_.end()) {
+                area[2] = made->second.w;
+                area[3] = made->second.h;
+            }
             cover = BoxOf(area);
-            cover.x1 -= 1;
-            cover.y1 -= 1;
         } else {
             continue;
         }

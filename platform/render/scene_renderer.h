@@ -105,6 +105,10 @@ private:
     // Software rendering only: the picture already turned, scaled and tinted to the quad's shape,
     // to be drawn with its top-left corner at (x, y).
     const ShapedTexture* Shaped(const Quad& quad, CachedTexture* picture, SDL_Texture* texture, SDL_Color color, int& x, int& y);
+    // What names a shape in the cache; `area` is where it goes (see ShapedArea), without the
+    // translucency Shaped appends.
+    std::vector<int> ShapeKey(const Quad& quad, const CachedTexture* picture, SDL_Texture* texture, SDL_Color color, int area[4],
+                              bool& clipped) const;
     // Where Shaped would put the quad's picture: {x, y, w, h}. True when that is only the part on
     // the screen (of a picture far larger than the screen).
     bool ShapedArea(const Quad& quad, int area[4]) const;
