@@ -13,10 +13,10 @@
 #include "app/game/room_content.h"
 #include "app/game/walkthrough_command.h"
 #include "common/escape_room/state/game_manager.h"
-#include "platform/analytics/local_analytics.h"
 #include "platform/core/log.h"
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/run_builder.h"
 #include "platform/render/window_host.h"
 #include "platform/save/save_store.h"
 #include "platform/settings/deployment_settings.h"
@@ -38,7 +38,6 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
 struct FirstScene {
     std::string address;
     std::string room;  // when set and the address is the room's, it comes from the room's content
-    std::filesystem::path dataFolder;
 };
 
 // `--lang` is also the language the run starts in, until the start-up scene settles it.
@@ -73,12 +72,11 @@ bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene
     return true;
 }
 
-int RunHeadless(const std::filesystem::path& content, const FirstScene& first, int frames, const DeviceOptions& options) {
-    HeadlessHost host(content);
-    auto remote = Quillon::Game::StartRemoteContent(host, DeploymentSettings::Current(), first.dataFolder);
+int RunHeadless(RunBuilder builder, const FirstScene& first, int frames, const DeviceOptions& options) {
+    HeadlessHost host(builder.Build());
     StartLanguage(host.localisation(), options);
     auto failed = std::make_shared<bool>(false);
-    if (!StartFirstScene(host, *remote, first, true, failed)) return 1;
+    if (!StartFirstScene(host, RemoteContent::Current(), first, true, failed)) return 1;
     host.Frames(frames);
     host.Quit();
     std::cout << "ran " << host.world().FrameCount() << " frames (" << host.world().Time() << " s of game time)\n"
@@ -86,19 +84,17 @@ int RunHeadless(const std::filesystem::path& content, const FirstScene& first, i
     return 0;
 }
 
-int RunWindow(const std::filesystem::path& content, const FirstScene& first, DeviceServices& device, const RunOptions& run,
-              const DeviceOptions& options) {
+int RunWindow(RunBuilder builder, const FirstScene& first, const RunOptions& run, const DeviceOptions& options) {
     std::unique_ptr<WindowHost> host;
     try {
-        host = std::make_unique<WindowHost>(content, device);
+        host = std::make_unique<WindowHost>(std::move(builder));
     } catch (const WindowUnavailable& e) {
         std::cerr << "escape: " << e.what() << "\n";
         return 3;
     }
-    auto remote = Quillon::Game::StartRemoteContent(host->engine(), DeploymentSettings::Current(), first.dataFolder);
     StartLanguage(host->engine().localisation(), options);
     auto failed = std::make_shared<bool>(false);
-    if (!StartFirstScene(host->engine(), *remote, first, run.frames.has_value(), failed)) return 1;
+    if (!StartFirstScene(host->engine(), RemoteContent::Current(), first, run.frames.has_value(), failed)) return 1;
     const bool ran = host->Run(run);
     return ran && !*failed ? 0 : 1;
 }
@@ -135,40 +131,31 @@ int main(int argc, char** argv) {
     if (walkthrough.Parsed()) return walkthrough.Run();
 
     if (play->parsed()) {
-        try {
-            DeploymentSettings::SetCurrent(DeploymentSettings::Load(
-                settingsFile.empty() ? std::filesystem::path(contentDir) / DeploymentSettings::kFileName : std::filesystem::path(settingsFile)));
-        } catch (const ContentError& e) {
-            std::cerr << "escape: " << e.what() << "\n";
-            return 1;
-        }
-        // The device, the save store and the analytics recorder of the run, for the game code to
-        // reach from anywhere.
-        DesktopDevice device(deviceOptions, !headless);
-        device.MakeCurrent();
-        std::unique_ptr<SaveStore> save;
-        try {
-            save = SaveStore::OpenInFolder(device.DataFolder());
-        } catch (const SaveError& e) {
-            std::cerr << "escape: " << e.what() << "\n";
-            return 1;
-        }
-        save->MakeCurrent();
-        LocalAnalytics analytics(device.DataFolder(), DeploymentSettings::Current().analytics);
-        analytics.MakeCurrent();
         Quillon::Game::RegisterGameTypes();
         if (!room.empty()) {
             // Until the home screen opens rooms, the command line does what it would do.
             Quillon::GameManager::PlayingRoomId = room;
             if (sceneOption->count() == 0) scene = room + "/Scenes/Main";
         }
-        if (!headless) {
-            RunOptions run;
-            if (framesOption->count() > 0) run.frames = frames;
-            if (!screenshot.empty()) run.screenshot = screenshot;
-            return RunWindow(contentDir, {scene, room, device.DataFolder()}, device, run, deviceOptions);
+        RunBuilder builder;
+        builder.Device(std::make_unique<DesktopDevice>(deviceOptions, !headless)).ContentFolder(contentDir);
+        try {
+            builder.SettingsFile(settingsFile.empty() ? std::filesystem::path(contentDir) / DeploymentSettings::kFileName
+                                                      : std::filesystem::path(settingsFile));
+            if (!headless) {
+                RunOptions run;
+                if (framesOption->count() > 0) run.frames = frames;
+                if (!screenshot.empty()) run.screenshot = screenshot;
+                return RunWindow(std::move(builder), {scene, room}, run, deviceOptions);
+            }
+            return RunHeadless(std::move(builder), {scene, room}, frames, deviceOptions);
+        } catch (const ContentError& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        } catch (const SaveError& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
         }
-        return RunHeadless(contentDir, {scene, room, device.DataFolder()}, frames, deviceOptions);
     }
     return 0;
 }

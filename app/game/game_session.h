@@ -1,6 +1,5 @@
-// One run of the game without a window: the services of the run (device, save store, analytics,
-// deployment settings, remote content) over one data folder, and the headless host over the
-// built content. A room's scenes come from the content server named in the settings (the embedded
+// One run of the game without a window: a run over one data folder and the built content
+// (platform/host/run_builder.h), driven by the headless host. A room's scenes come from the content server named in the settings (the embedded
 // default folder of the build), through the content cache of the data folder. The walkthrough
 // runner makes a new session on the same data folder to restart the app.
 #pragma once
@@ -9,11 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/analytics/local_analytics.h"
 #include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
-#include "platform/remote/remote_content.h"
-#include "platform/save/save_store.h"
 
 namespace Quillon::Game {
 
@@ -46,15 +42,11 @@ public:
     void Quit();
 
     Platform::HeadlessHost& host() { return *host_; }
-    Platform::HeadlessDevice& device() { return device_; }
+    Platform::HeadlessDevice& device() { return host_->run().Get<Platform::HeadlessDevice>(); }
 
 private:
     SessionOptions options_;
-    Platform::HeadlessDevice device_;
-    std::unique_ptr<Platform::SaveStore> save_;
-    std::unique_ptr<Platform::LocalAnalytics> analytics_;
     std::unique_ptr<Platform::HeadlessHost> host_;
-    std::unique_ptr<Platform::RemoteContent> remote_;
     bool quit_ = false;
 };
 

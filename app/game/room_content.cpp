@@ -6,17 +6,6 @@ namespace Quillon::Game {
 
 using namespace Quillon::Platform;
 
-std::unique_ptr<RemoteContent> StartRemoteContent(HeadlessHost& host, const DeploymentSettings& settings,
-                                                  const std::filesystem::path& dataFolder) {
-    RemoteContentOptions options;
-    options.serverUrl = settings.contentServerUrl;
-    options.publicKeyHex = settings.contentSigningPublicKey;
-    options.cacheFolder = dataFolder / BundleCache::kFolderName;
-    auto remote = std::make_unique<RemoteContent>(host.world(), host.content(), host.http(), std::move(options));
-    remote->MakeCurrent();
-    return remote;
-}
-
 bool IsRoomScene(const std::string& room, const std::string& scene) { return !room.empty() && scene.starts_with(room + "/"); }
 
 namespace {

@@ -1,6 +1,6 @@
-// The remote content of a run, set up from the deployment settings, and opening a room the way
-// the home screen's download does: the room's label is downloaded into the cache (nothing moves
-// when it is cached already), then the scene is loaded from there by address. Until the home
+// Opening a room through the run's remote content the way the home screen's download does: the
+// room's label is downloaded into the cache (nothing moves when it is cached already), then the
+// scene is loaded from there by address. Until the home
 // screen opens rooms, `escape play --room` and the walkthrough runner go through here.
 #pragma once
 
@@ -13,11 +13,6 @@
 #include "platform/settings/deployment_settings.h"
 
 namespace Quillon::Game {
-
-// The service over the settings' content server and public key, caching in `dataFolder`; made
-// current.
-std::unique_ptr<Platform::RemoteContent> StartRemoteContent(Platform::HeadlessHost& host, const Platform::DeploymentSettings& settings,
-                                                            const std::filesystem::path& dataFolder);
 
 // Whether `scene` is an address inside the room's own content ("<room>/...").
 bool IsRoomScene(const std::string& room, const std::string& scene);

@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <simdjson.h>
 #include <chrono>
 
 #include "home/object/room_list_file_operator.h"
-#include "platform/device/headless_device.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
 using Quillon::Home::Scripts::RoomListFileOperator;
@@ -80,10 +79,8 @@ Quillon::Home::Scripts::Object::GameInfo SimdjsonPeer(const std::filesystem::pat
 
 void BM_LoadJson(benchmark::State& state) {
     spdlog::set_level(spdlog::level::off);
-    const auto folder = std::filesystem::temp_directory_path() / ("catalogue-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    HeadlessDevice device(folder);
-    device.MakeCurrent();
+    Quillon::Testing::TestWorld run;
+    const std::filesystem::path folder = run.dataDir.Path();
     const std::string text = Catalogue(static_cast<int>(state.range(0)));
     std::ofstream(folder / "game_info.json", std::ios::binary) << text;
     using Clock = std::chrono::steady_clock;
@@ -105,7 +102,6 @@ void BM_LoadJson(benchmark::State& state) {
     state.counters["simdjson_ms"] = std::chrono::duration<double, std::milli>(theirs).count() / n;
     state.counters["ratio_to_simdjson"] = static_cast<double>(ours.count()) / static_cast<double>(std::max<Clock::rep>(1, theirs.count()));
     state.counters["file_bytes"] = static_cast<double>(text.size());
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadJson)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

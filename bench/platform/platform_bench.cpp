@@ -8,6 +8,7 @@
 #include "common/extension/analytics_handler.h"
 #include "platform/analytics/local_analytics.h"
 #include "platform/save/save_store.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
 
@@ -61,9 +62,7 @@ void BM_LoadIntMap(benchmark::State& state) {
 BENCHMARK(BM_LoadIntMap)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SendCustomEvent(benchmark::State& state) {
-    TempFolder folder;
-    LocalAnalytics analytics(folder.Path(), {});
-    analytics.MakeCurrent();
+    Quillon::Testing::TestWorld run;
     for (auto _ : state)
         AnalyticsHandler::SendCustomEvent("clearMystery", {{"roomId", "study"}, {"stateName", "drawer_opened"}}, false);
 }

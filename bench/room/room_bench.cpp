@@ -20,8 +20,8 @@
 #include "common/input/input_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
-#include "platform/device/headless_device.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/run_builder.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
 #include "platform/save/save_store.h"
@@ -93,7 +93,8 @@ std::string Scene(int objects) {
 // A headless world with the bench room's main scene loaded and its first view started.
 class BenchRoom {
 public:
-    explicit BenchRoom(int objectsPerView = kObjectsPerView) : host_(dir_) {
+    explicit BenchRoom(int objectsPerView = kObjectsPerView)
+        : host_(Platform::RunBuilder().DataFolder(dir_ / "data").ContentFolder(dir_).Build()) {
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
         Platform::RegisterAudioComponents();
@@ -108,9 +109,6 @@ public:
         Write(dir_ / "bench" / "ViewA.json", View("ViewA", "ViewB", objectsPerView));
         Write(dir_ / "bench" / "ViewB.json", View("ViewB", "ViewA", objectsPerView));
         Write(dir_ / "bench" / "Scenes" / "Main.json", Scene(objectsPerView));
-        save_ = Platform::SaveStore::OpenInFolder(dir_ / "data");
-        save_->MakeCurrent();
-        device_.MakeCurrent();
         GameManager::PlayingRoomId = "bench";
         if (!host_.LoadScene("bench/Scenes/Main")) throw std::runtime_error("the bench scene did not load");
         host_.Frames(2);
@@ -128,8 +126,6 @@ private:
     }
     fs::path dir_ = MakeDir();
     Platform::HeadlessHost host_;
-    Platform::HeadlessDevice device_{dir_ / "data"};
-    std::unique_ptr<Platform::SaveStore> save_;
 };
 
 // One tap on an object that writes its own state and three extra states, each watched by every

@@ -20,12 +20,9 @@ namespace {
 // One scripted event while `range(0)` other scripted objects are in the scene.
 void BM_ScriptEvent(benchmark::State& state) {
     Quillon::Common::Scripts::Scripting::RegisterCommonScriptApi();
-    Quillon::Testing::TempDir folder;
-    auto store = SaveStore::OpenInFolder(folder.Path());
-    store->MakeCurrent();
+    Quillon::Testing::TestWorld run;
     Quillon::GameManager::PlayingRoomId = "bench";
-
-    World world;
+    World& world = run.world;
     auto manager = std::make_unique<StateManager>();
     manager->stateNameList = {"IsOpenDrawer", "IsClearClockMystery"};
     StateManager& states = static_cast<StateManager&>(world.CreateObject("StateManager").AddComponent(std::move(manager)));

@@ -36,9 +36,8 @@ BENCHMARK(BM_NotifyWrite)->Arg(100);
 
 void BM_StateManagerStart(benchmark::State& state) {
     State::RegisterStateComponents();
-    Quillon::Testing::TempDir folder;
-    auto store = Quillon::Platform::SaveStore::OpenInFolder(folder.Path());
-    store->MakeCurrent();
+    Quillon::Testing::TestWorld run;
+    Quillon::Platform::SaveStore* store = run.save;
     Quillon::GameManager::PlayingRoomId = "bench";
 
     const int stateCount = static_cast<int>(state.range(0));
@@ -68,7 +67,7 @@ void BM_StateManagerStart(benchmark::State& state) {
     const auto main = Quillon::Platform::ParseScene(scene.dump(), "bench/Scenes/Main.json");
     const Quillon::Platform::ScenePrototype empty{"Empty", {}};
 
-    Quillon::Platform::World world;
+    Quillon::Platform::World& world = run.world;
     for (auto _ : state) {
         world.LoadSceneNow(main);
         benchmark::DoNotOptimize(State::StateManager::Instance());

@@ -5,7 +5,7 @@
 void AnalyticsHandler::SendCustomEvent(const std::string& eventName, const Quillon::Platform::AnalyticsParameters& parameters,
                                        bool isImmediately) {
     using namespace Quillon::Platform;
-    AnalyticsService* service = AnalyticsService::Current();
+    AnalyticsService* service = AnalyticsService::CurrentIfAny();
     if (!service) {
         Log::Error("AnalyticsHandler: no analytics service, the event " + eventName + " is lost");
         return;

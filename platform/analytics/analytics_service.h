@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/run_service.h"
 #include "platform/core/task.h"
 
 namespace Quillon::Platform {
@@ -35,17 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class AnalyticsService {
+class AnalyticsService : public RunService<AnalyticsService> {
 public:
+    static constexpr const char* kNoCurrent = "no analytics service is running";
     AnalyticsService() = default;
     virtual ~AnalyticsService();
     AnalyticsService(const AnalyticsService&) = delete;
     AnalyticsService& operator=(const AnalyticsService&) = delete;
-
-    // The service of the run, or nullptr when none is set up.
-    static AnalyticsService* Current();
-    // Makes this the service of the run until another is made current or this one is destroyed.
-    void MakeCurrent();
 
     virtual Task<void> Initialize(AnalyticsOptions options) = 0;
     // The identifiers of the data-privacy consents the service needs before it may collect.

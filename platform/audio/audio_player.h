@@ -62,8 +62,8 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Current() is the audio output of the run (MakeCurrent() sets it until another is made current or
-    // this one is destroyed); it throws std::logic_error while there is none.
+    // Current() is the audio output of the run (installed by the run that owns it,
+    // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     virtual std::unique_ptr<AudioPlayer> CreatePlayer(AudioOutput output) = 0;
     // While the application is paused (in the background) every player is held silent; players

@@ -10,8 +10,6 @@
 
 namespace Quillon::Platform {
 namespace {
-thread_local World* t_current = nullptr;
-
 void LogTaskError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -30,26 +28,19 @@ auto At(const char* point, const Component& c) {
 
 World::World()
     : persistentScene_(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", true, {}})),
-      activeScene_(std::make_unique<Scene>(Scene{"Untitled", false, {}})),
-      previous_(t_current) {
-    t_current = this;
-}
+      activeScene_(std::make_unique<Scene>(Scene{"Untitled", false, {}})) {}
 
-World::~World() {
-    // Tear down as a quitting app does: every live component gets its destroyed step.
+World::~World() { TearDown(); }
+
+void World::TearDown() {
+    if (tornDown_) return;
+    tornDown_ = true;
     for (auto& r : roots_)
         if (r->handle) r->handle.destroy();
     roots_.clear();
     TearDownScene(*activeScene_);
     TearDownScene(*persistentScene_);
-    t_current = previous_;
 }
-
-World& World::Current() {
-    if (!t_current) throw std::logic_error("no World exists on this thread");
-    return *t_current;
-}
-World* World::CurrentIfAny() { return t_current; }
 
 // ---------------------------------------------------------------- objects
 

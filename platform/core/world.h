@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/prototype.h"
+#include "platform/core/run_service.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/stream.h"
 #include "platform/core/task.h"
@@ -34,16 +35,21 @@ struct ScriptEvent {
 // The steps of one frame that services outside the core plug into.
 enum class FrameStep { Pointer, Tweens, Draw };
 
-class World {
+class World : public RunService<World> {
 public:
+    static constexpr const char* kNoCurrent = "no run is going (no World)";
+
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world of the calling (main) thread: the most recently created one still alive.
-    static World& Current();
-    static World* CurrentIfAny();
+    // Current() is the world of the run (see platform/host/run.h).
+
+    // The end of the world's life, once: running tasks are dropped and every live component gets
+    // its disabled and destroyed steps, persistent ones last. The destructor does it if the run
+    // did not.
+    void TearDown();
 
     // ---- objects
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -161,12 +167,12 @@ private:
     std::vector<std::function<void()>> steps_[3];
     Scheduler scheduler_;
     Subject<ScriptEvent> scriptEvents_;
-    World* previous_ = nullptr;
     double deltaTime_ = 0;
     double time_ = 0;
     int64_t frame_ = 0;
     bool paused_ = false;
     bool quitRequested_ = false;
+    bool tornDown_ = false;
 };
 
 }  // namespace Quillon::Platform

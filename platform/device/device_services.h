@@ -68,8 +68,8 @@ public:
     DeviceServices(const DeviceServices&) = delete;
     DeviceServices& operator=(const DeviceServices&) = delete;
 
-    // Current() is the device of the run (MakeCurrent() sets it until another is made current or
-    // this one is destroyed); it throws std::logic_error while there is none.
+    // Current() is the device of the run (installed by the run that owns it,
+    // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     // The system language as a lower-case ISO 639-1 code ("ja", "en", "pt").
     virtual std::string SystemLanguage() const = 0;

@@ -4,42 +4,18 @@
 #include <stdexcept>
 
 #include "platform/device/device_services.h"
-#include "platform/settings/deployment_settings.h"
 
 namespace Quillon::Platform {
 
-namespace {
-
-// The ad network behaves as the deployment's settings say.
-SimulatedAdSettings AdNetworkSettings() {
-    SimulatedAdSettings out;
-    if (!DeploymentSettings::HasCurrent()) return out;
-    const AdSettings& ads = DeploymentSettings::Current().ads;
-    out.loadLatencySeconds = ads.loadLatencySeconds;
-    out.fill = ads.fill;
-    out.interstitialSeconds = ads.interstitialSeconds;
-    out.rewardedSeconds = ads.rewardedSeconds;
-    return out;
-}
-
-}  // namespace
-
-HeadlessHost::HeadlessHost(std::filesystem::path builtinContent, double step) : ads_(AdNetworkSettings()), step_(step) {
-    content_.AddFolder(std::move(builtinContent));
-    world_.SetContentSource(&content_);
-    pointer_.MakeCurrent();
-    http_.MakeCurrent();
-    audio_.MakeCurrent();
-    ads_.MakeCurrent();
-    localisation_.MakeCurrent();
-}
+HeadlessHost::HeadlessHost(std::unique_ptr<Run> run, double step)
+    : run_(std::move(run)), pointer_(run_->Get<PointerInput>()), ads_(run_->Get<SimulatedAdNetwork>()), step_(step) {}
 
 void HeadlessHost::Tick(double dt, bool waitForAds) {
     ads_.Advance(dt);
     if (waitForAds) ads_.WaitUntilDelivered();
     coveredByAd_ = ads_.IsCovering();
     ApplyPause();
-    world_.Tick(dt);
+    world().Tick(dt);
 }
 
 void HeadlessHost::Pause() {
@@ -58,11 +34,11 @@ void HeadlessHost::ApplyPause() {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
-        audio_.SetSuspended(true);
-        world_.SetPaused(true);
+        audio().SetSuspended(true);
+        world().SetPaused(true);
     } else {
-        world_.SetPaused(false);
-        audio_.SetSuspended(false);
+        world().SetPaused(false);
+        audio().SetSuspended(false);
     }
 }
 
@@ -79,7 +55,7 @@ bool HeadlessHost::AdsTake(Vector2 screenPoint, bool release) {
 }
 
 bool HeadlessHost::LoadScene(const std::string& address) {
-    Future<bool> loaded = world_.LoadScene(address);
+    Future<bool> loaded = world().LoadScene(address);
     Tick(step_);
     return loaded.IsDone() && loaded.Value();
 }
@@ -114,7 +90,7 @@ void HeadlessHost::Tap(Vector2 screenPoint, int pointerId) {
 }
 
 Vector2 HeadlessHost::ScreenPointOf(std::string_view objectPath) const {
-    const GameObject* object = FindObjectByPath(world_, objectPath);
+    const GameObject* object = FindObjectByPath(world(), objectPath);
     if (!object) throw std::runtime_error("no object at " + std::string(objectPath));
     auto point = pointer_.ScreenPointOf(*object);
     if (!point) throw std::runtime_error(std::string(objectPath) + " has no place on the screen (no canvas, no camera)");

@@ -1,5 +1,5 @@
-// The engine without a window: a World on a fixed-step clock over the built-in content folder,
-// with the local ad network of the run. Tests, the walkthrough runner and `escape play
+// The engine without a window: a run (platform/host/run_builder.h) on a fixed-step clock, with
+// the local ad network of the run. Tests, the walkthrough runner and `escape play
 // --headless` drive the game through it; pointer contacts are injected at screen points or at
 // the centre of a named object. While a full-screen advert covers the screen, the app is paused
 // and pointer contacts go to the advert.
@@ -10,10 +10,13 @@
 #include <string_view>
 
 #include "platform/ads/simulated_ad_network.h"
-#include "platform/audio/headless_audio.h"
+#include <memory>
+
+#include "platform/audio/audio_player.h"
 #include "platform/content/content_store.h"
 #include "platform/core/math.h"
 #include "platform/core/world.h"
+#include "platform/host/run.h"
 #include "platform/http/http_client.h"
 #include "platform/input/pointer_input.h"
 #include "platform/localisation/localisation.h"
@@ -24,15 +27,17 @@ class HeadlessHost {
 public:
     static constexpr double kDefaultStep = 1.0 / 60.0;
 
-    explicit HeadlessHost(std::filesystem::path builtinContent, double step = kDefaultStep);
+    explicit HeadlessHost(std::unique_ptr<Run> run, double step = kDefaultStep);
 
-    World& world() { return world_; }
-    ContentStore& content() { return content_; }
+    Run& run() { return *run_; }
+    World& world() { return run_->world(); }
+    const World& world() const { return run_->world(); }
+    ContentStore& content() { return run_->content(); }
     PointerInput& pointer() { return pointer_; }
-    HttpClient& http() { return http_; }
-    HeadlessAudio& audio() { return audio_; }
+    HttpClient& http() { return run_->Get<HttpClient>(); }
+    AudioSystem& audio() { return run_->Get<AudioSystem>(); }
     SimulatedAdNetwork& ads() { return ads_; }
-    Localisation& localisation() { return localisation_; }
+    Localisation& localisation() { return run_->Get<Localisation>(); }
 
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
@@ -47,7 +52,7 @@ public:
     // held meanwhile.
     void Pause();
     void Resume();
-    void Quit() { world_.Quit(); }
+    void Quit() { world().Quit(); }
     double Step() const { return step_; }
 
     // Each queues one contact and runs the frame that delivers it; Tap is a press frame followed
@@ -68,14 +73,9 @@ public:
 private:
     void ApplyPause();
 
-    World world_;
-    PointerInput pointer_{world_};
-    HttpClient http_{world_};
-    ContentStore content_;
-    Localisation localisation_{content_};  // the term files of the content folders
-    HeadlessAudio audio_{world_};
-    // After the world: the network's thread has stopped before the world and its managers go.
-    SimulatedAdNetwork ads_;
+    std::unique_ptr<Run> run_;
+    PointerInput& pointer_;
+    SimulatedAdNetwork& ads_;
     double step_;
     bool background_ = false;
     bool coveredByAd_ = false;

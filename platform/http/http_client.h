@@ -58,8 +58,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Current() is the client of the run (MakeCurrent() sets it until another is made current or
-    // this one is destroyed); it throws std::logic_error while there is none.
+    // Current() is the client of the run (installed by the run that owns it,
+    // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     // `timeoutSeconds` covers the whole request, connection included. Main thread only.
     Future<HttpResult> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);

@@ -31,8 +31,8 @@ public:
     PointerInput(const PointerInput&) = delete;
     PointerInput& operator=(const PointerInput&) = delete;
 
-    // Current() is the input system of the run (MakeCurrent() sets it until another is made current or
-    // this one is destroyed); it throws std::logic_error while there is none.
+    // Current() is the input system of the run (installed by the run that owns it,
+    // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     // The device's screen size in pixels.
     Vector2 ScreenSize() const;

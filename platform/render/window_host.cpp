@@ -36,8 +36,7 @@ bool InitVideo() {
 }
 }  // namespace
 
-WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& device, const WindowOptions& options)
-    : device_(device), engine_(builtinContent) {
+WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) {
     // Touches arrive as touches only; the synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -67,21 +66,24 @@ WindowHost::WindowHost(std::filesystem::path builtinContent, DeviceServices& dev
     }
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    // Offscreen runs (screenshots, CI) have no one listening.
+    if (options.sound && !offscreen)
+        builder.Audio([](World&) -> std::unique_ptr<AudioSystem> {
+            std::string error;
+            std::unique_ptr<AudioSystem> mixer = MixerAudio::Open(error);
+            if (!mixer) Log::Warning("audio: no sound device (" + error + "); the game plays silently");
+            return mixer;
+        });
+    engine_ = std::make_unique<HeadlessHost>(builder.Build());
+    device_ = &DeviceServices::Current();
+    const auto& folders = engine_->content().Folders();
     // A software renderer draws into the window's own picture.
     std::function<SDL_Surface*()> output;
     if (info.flags & SDL_RENDERER_SOFTWARE) output = [this] { return SDL_GetWindowSurface(window_); };
-    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(builtinContent)), std::move(output));
+    scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(folders.empty() ? std::filesystem::path() : folders.front())),
+                                             std::move(output));
     RefreshScreen();
-
-    // Offscreen runs (screenshots, CI) have no one listening.
-    if (options.sound && !offscreen) {
-        std::string error;
-        audio_ = MixerAudio::Open(error);
-        if (audio_)
-            audio_->MakeCurrent();
-        else
-            Log::Warning("audio: no sound device (" + error + "); the game plays silently");
-    }
     world().AddFrameStep(FrameStep::Draw, [this] {
         if (running_) drawn_ = scene_->Draw(world(), ScreenSize());
     });
@@ -102,19 +104,18 @@ Vector2 WindowHost::ScreenSize() const {
 
 void WindowHost::RefreshScreen() {
     const Vector2 size = ScreenSize();
-    const ScreenInfo& now = device_.Screen();
+    const ScreenInfo& now = device_->Screen();
     if (now.width != static_cast<int>(size.x) || now.height != static_cast<int>(size.y))
-        device_.SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        device_->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 void WindowHost::SetBackground(bool background) {
     if (background == background_) return;
     background_ = background;
-    audio().SetSuspended(background);
     if (background)
-        engine_.Pause();
+        engine_->Pause();
     else
-        engine_.Resume();
+        engine_->Resume();
 }
 
 bool WindowHost::HandleEvents() {
@@ -124,7 +125,7 @@ bool WindowHost::HandleEvents() {
     SDL_GetWindowSize(window_, &ww, &wh);
     const Vector2 screen = ScreenSize();
     const float sx = ww > 0 ? screen.x / ww : 1, sy = wh > 0 ? screen.y / wh : 1;
-    PointerInput& pointer = engine_.pointer();
+    PointerInput& pointer = engine_->pointer();
     auto fingerPointer = [&](SDL_FingerID id) {
         auto it = fingers_.find(id);
         if (it != fingers_.end()) return it->second;
@@ -163,7 +164,7 @@ bool WindowHost::HandleEvents() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (engine_.AdsTake({e.button.x * sx, e.button.y * sy}, e.type == SDL_MOUSEBUTTONUP)) break;
+                if (engine_->AdsTake({e.button.x * sx, e.button.y * sy}, e.type == SDL_MOUSEBUTTONUP)) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
                     pointer.Press({e.button.x * sx, e.button.y * sy}, kMousePointer);
                 else
@@ -174,14 +175,14 @@ bool WindowHost::HandleEvents() {
                     pointer.Move({e.motion.x * sx, e.motion.y * sy}, kMousePointer);
                 break;
             case SDL_FINGERDOWN:
-                if (engine_.AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, false)) break;
+                if (engine_->AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, false)) break;
                 pointer.Press({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
                 break;
             case SDL_FINGERMOTION:
                 pointer.Move({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, fingerPointer(e.tfinger.fingerId));
                 break;
             case SDL_FINGERUP:
-                if (engine_.AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, true)) {
+                if (engine_->AdsTake({e.tfinger.x * screen.x, e.tfinger.y * screen.y}, true)) {
                     fingers_.erase(e.tfinger.fingerId);
                     break;
                 }
@@ -237,7 +238,7 @@ bool WindowHost::Run(const RunOptions& options) {
         if (lastFrame && options.screenshot) scene_->Invalidate();
         drawn_ = false;
         // The ad network's notifications come as they come, as a real network's do.
-        engine_.Tick(std::min(dt, 0.1), false);
+        engine_->Tick(std::min(dt, 0.1), false);
         if (lastFrame && options.screenshot) {
             std::string error;
             if (!SaveScreenshot(*options.screenshot, error)) {

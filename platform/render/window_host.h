@@ -16,6 +16,7 @@
 #include "platform/audio/audio_player.h"
 #include "platform/core/math.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/run_builder.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -45,16 +46,18 @@ struct RunOptions {
 
 class WindowHost {
 public:
-    // Throws WindowUnavailable when no window can be opened. `device` learns the window's size.
-    WindowHost(std::filesystem::path builtinContent, DeviceServices& device, const WindowOptions& options = {});
+    // Builds the run with the window's audio output (and finds fonts in its first content
+    // folder). Throws WindowUnavailable when no window can be opened; the run's device learns the
+    // window's size.
+    explicit WindowHost(RunBuilder builder, const WindowOptions& options = {});
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
-    HeadlessHost& engine() { return engine_; }
-    World& world() { return engine_.world(); }
-    AudioSystem& audio() { return audio_ ? *audio_ : engine_.audio(); }
-    bool LoadScene(const std::string& address) { return engine_.LoadScene(address); }
+    HeadlessHost& engine() { return *engine_; }
+    World& world() { return engine_->world(); }
+    AudioSystem& audio() { return engine_->audio(); }
+    bool LoadScene(const std::string& address) { return engine_->LoadScene(address); }
 
     // Runs frames until the window is closed, the game quits, or options.frames have run; then
     // writes the screenshot, if asked. Returns false when the screenshot could not be written.
@@ -69,9 +72,8 @@ private:
     bool HandleEvents();  // false once the window is closed
     void RefreshScreen();
 
-    DeviceServices& device_;
-    std::unique_ptr<AudioSystem> audio_;  // the sound device, outlives the world's players
-    HeadlessHost engine_;
+    std::unique_ptr<HeadlessHost> engine_;
+    DeviceServices* device_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;

@@ -60,8 +60,8 @@ public:
     // Opens the store of a data folder (creating the folder).
     static std::unique_ptr<SaveStore> OpenInFolder(const std::filesystem::path& dataFolder);
 
-    // Current() is the store of the run (MakeCurrent() sets it until another is made current or
-    // this one is destroyed); it throws std::logic_error while there is none.
+    // Current() is the store of the run (installed by the run that owns it,
+    // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     const std::filesystem::path& File() const { return file_; }
 

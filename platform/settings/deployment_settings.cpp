@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/content/field_codec.h"
+#include "platform/core/run_service.h"
 
 namespace Quillon::Platform {
 
@@ -83,9 +84,6 @@ struct Record<DeploymentSettings> {
 
 namespace {
 
-std::mutex g_mutex;
-std::shared_ptr<const DeploymentSettings> g_current;
-
 bool IsHexKey(const std::string& s) {
     if (s.size() != 64) return false;
     for (char c : s)
@@ -142,25 +140,11 @@ DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file) {
 }
 
 const DeploymentSettings& DeploymentSettings::Current() {
-    std::lock_guard lock(g_mutex);
-    if (!g_current) throw std::logic_error("no deployment settings are loaded");
-    return *g_current;
+    const DeploymentSettings* current = RunSlot<DeploymentSettings>::Top();
+    if (!current) throw std::logic_error("no deployment settings are loaded");
+    return *current;
 }
 
-bool DeploymentSettings::HasCurrent() {
-    std::lock_guard lock(g_mutex);
-    return g_current != nullptr;
-}
-
-void DeploymentSettings::SetCurrent(DeploymentSettings settings) {
-    auto fresh = std::make_shared<const DeploymentSettings>(std::move(settings));
-    std::lock_guard lock(g_mutex);
-    g_current = std::move(fresh);
-}
-
-void DeploymentSettings::ClearCurrent() {
-    std::lock_guard lock(g_mutex);
-    g_current.reset();
-}
+bool DeploymentSettings::HasCurrent() { return RunSlot<DeploymentSettings>::Top() != nullptr; }
 
 }  // namespace Quillon::Platform

@@ -69,11 +69,10 @@ struct DeploymentSettings {
     static DeploymentSettings Load(const std::filesystem::path& file);
     static DeploymentSettings Parse(const std::string& json, const std::filesystem::path& file);
 
-    // The settings of the run. Throws std::logic_error when none have been set.
+    // The settings of the run (see platform/host/run_builder.h). Throws std::logic_error when no
+    // run is going.
     static const DeploymentSettings& Current();
     static bool HasCurrent();
-    static void SetCurrent(DeploymentSettings settings);
-    static void ClearCurrent();
 };
 
 }  // namespace Quillon::Platform

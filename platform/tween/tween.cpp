@@ -229,7 +229,9 @@ void LinkTo(const std::shared_ptr<TweenNode>& node, GameObject& object) {
 // ---------------------------------------------------------------- Sequence
 
 Sequence::Sequence(World& world) : TweenHandle(std::make_shared<detail::SequenceNode>()) {
-    TweenEngine::Of(world).Add(node_);
+    TweenEngine& engine = TweenEngine::Current();
+    if (&engine.world() != &world) throw std::logic_error("a sequence for a world that is not the current run's");
+    engine.Add(node_);
 }
 
 detail::SequenceNode& Sequence::Seq() const {
@@ -274,25 +276,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callba
 
 // ---------------------------------------------------------------- TweenEngine
 
-namespace {
-struct EngineSlot {
-    World* world;
-    std::weak_ptr<TweenEngine> engine;
-};
-// The engine of each live world of this thread; the world's tween step owns the engine, so an
-// entry expires with its world.
-thread_local std::vector<EngineSlot> t_engines;
-}  // namespace
-
-TweenEngine& TweenEngine::Of(World& world) {
-    std::erase_if(t_engines, [](const EngineSlot& s) { return s.engine.expired(); });
-    for (const EngineSlot& s : t_engines)
-        if (s.world == &world)
-            if (auto e = s.engine.lock()) return *e;
-    auto engine = std::make_shared<TweenEngine>(world);
-    world.AddFrameStep(FrameStep::Tweens, [engine] { engine->Update(engine->world().DeltaTime()); });
-    t_engines.push_back({&world, engine});
-    return *engine;
+TweenEngine::TweenEngine(World& world) : world_(world) {
+    world.AddFrameStep(FrameStep::Tweens, [this] { Update(world_.DeltaTime()); });
 }
 
 void TweenEngine::Add(std::shared_ptr<detail::TweenNode> node) { pending_.push_back(std::move(node)); }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/run_service.h"
 #include "platform/tween/ease.h"
 
 namespace Quillon::Platform {
@@ -230,13 +231,12 @@ private:
     Sequence& Place(double at, const std::shared_ptr<detail::TweenNode>& child);
 };
 
-// The tweens of one world. Made on first use and advanced in the world's tween step; it lives as
-// long as the world.
-class TweenEngine {
+// The tweens of the run (TweenEngine::Current()), advanced in its world's tween step.
+class TweenEngine : public RunService<TweenEngine> {
 public:
-    static TweenEngine& Of(World& world);
+    static constexpr const char* kNoCurrent = "no tween engine is running";
 
-    explicit TweenEngine(World& world) : world_(world) {}
+    explicit TweenEngine(World& world);
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 

@@ -174,9 +174,9 @@ struct GroupAlpha : ComponentAccess<CanvasGroup> {
 };
 
 template <class Access>
-Tween Make(World& world, Access access, Vector3 end, float duration, Mode mode) {
+Tween Make(Access access, Vector3 end, float duration, Mode mode) {
     auto node = std::make_shared<PropertyNode<Access>>(std::move(access), end, duration, mode);
-    TweenEngine::Of(world).Add(node);
+    TweenEngine::Current().Add(node);
     return Tween(node);
 }
 
@@ -185,14 +185,14 @@ Tween OnObject(Transform& target, Vector3 end, float duration, Mode mode = Mode:
     GameObject& o = target.gameObject();
     Access access;
     access.object = &o;
-    return Make(o.world(), std::move(access), end, duration, mode);
+    return Make(std::move(access), end, duration, mode);
 }
 
 template <class Access, class C>
 Tween OnComponent(C& target, float alpha, float duration) {
     Access access;
     access.component = &target;
-    return Make(target.world(), std::move(access), {alpha, 0, 0}, duration, Mode::To);
+    return Make(std::move(access), {alpha, 0, 0}, duration, Mode::To);
 }
 
 template <class Access>
@@ -202,7 +202,7 @@ Tween Punch(Transform& target, Vector3 punch, float duration, int vibrato, float
     access.object = &o;
     auto node = std::make_shared<PropertyNode<Access>>(std::move(access), Vector3{}, duration, Mode::Punch);
     node->SetPunch(punch, vibrato, elasticity);
-    TweenEngine::Of(o.world()).Add(node);
+    TweenEngine::Current().Add(node);
     return Tween(node);
 }
 

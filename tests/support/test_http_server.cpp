@@ -74,7 +74,10 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
     while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TestHttpServer::~TestHttpServer() {
+TestHttpServer::~TestHttpServer() { Stop(); }
+
+void TestHttpServer::Stop() {
+    if (!impl_->thread.joinable()) return;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;

@@ -32,6 +32,8 @@ public:
     int RequestCount(const std::string& path) const;
     // The Range header of the last request for `path` ("" without one).
     std::string LastRange(const std::string& path) const;
+    // Closes the port: requests to BaseUrl() are refused from now on.
+    void Stop();
 
     struct Impl;
 

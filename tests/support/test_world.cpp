@@ -31,16 +31,26 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     if (!out) throw std::runtime_error("could not write " + path.string());
 }
 
-TestWorld::TestWorld() : save(Platform::SaveStore::OpenInFolder(dataDir.Path())) {
-    save->MakeCurrent();
-    pointer.MakeCurrent();
-    device.MakeCurrent();
-    analytics.MakeCurrent();
-    audio.MakeCurrent();
-    localisation.MakeCurrent();
-    content.AddFolder(contentDir.Path());
-    world.SetContentSource(&content);
+namespace {
+std::unique_ptr<Platform::Run> BuildTestRun(const TempDir& content, const TempDir& data,
+                                            const std::function<void(Platform::RunBuilder&)>& configure) {
+    Platform::RunBuilder builder;
+    builder.DataFolder(data.Path()).NoAnalyticsUpload().ContentFolder(content.Path());
+    if (configure) configure(builder);
+    return builder.Build();
 }
+}  // namespace
+
+TestWorld::TestWorld(const std::function<void(Platform::RunBuilder&)>& configure)
+    : run(BuildTestRun(contentDir, dataDir, configure)),
+      world(run->world()),
+      pointer(run->Get<Platform::PointerInput>()),
+      content(run->content()),
+      save(&run->Get<Platform::SaveStore>()),
+      device(run->Get<Platform::HeadlessDevice>()),
+      analytics(run->Get<Platform::LocalAnalytics>()),
+      audio(run->Get<Platform::AudioSystem>()),
+      localisation(run->Get<Platform::Localisation>()) {}
 
 void TestWorld::WriteContent(const std::string& relative, const std::string& text) {
     WriteFile(contentDir.Path() / relative, text);

@@ -1,11 +1,13 @@
-// A headless world for tests: a World on a fake clock, a content store over a temporary folder,
-// the store of the run (SaveStore::Current()) over a temporary data folder, with the headless
-// device and the local analytics recorder over the same folder, the pointer input of the run
-// (PointerInput::Current()), each made current, and helpers to write content files, step frames
-// and tap.
+// A headless run for tests, built like every run (platform/host/run_builder.h): a World on a fake
+// clock, a content store over a temporary folder, the headless device, save store and local
+// analytics recorder over a temporary data folder, the pointer input, HTTP client, headless audio
+// output and tweens, each the current one of its service; and helpers to write content files,
+// step frames and tap. A test that needs a different service or settings passes `configure`.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/analytics/local_analytics.h"
@@ -13,6 +15,8 @@
 #include "platform/content/content_store.h"
 #include "platform/core/world.h"
 #include "platform/device/headless_device.h"
+#include "platform/host/run_builder.h"
+#include "platform/localisation/localisation.h"
 #include "platform/input/pointer_input.h"
 #include "platform/localisation/localisation.h"
 #include "platform/save/save_store.h"
@@ -37,22 +41,28 @@ class TestWorld {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    TestWorld();
+    // `configure` may replace services or settings before the run is built; the content and data
+    // folders are already set.
+    explicit TestWorld(const std::function<void(Platform::RunBuilder&)>& configure = {});
 
-    Platform::World world;
-    Platform::PointerInput pointer{world};
-    Platform::ContentStore content;
     TempDir contentDir;
     TempDir dataDir;
-    std::unique_ptr<Platform::SaveStore> save;
-    Platform::HeadlessDevice device{dataDir.Path()};
+    std::unique_ptr<Platform::Run> run;
+    Platform::World& world;
+    Platform::PointerInput& pointer;
+    Platform::ContentStore& content;
+    Platform::SaveStore* save;
+    Platform::HeadlessDevice& device;
     // Records without uploading; tests read the events back with analytics.RecordedEvents().
-    Platform::LocalAnalytics analytics{dataDir.Path(), {}};
-    Platform::HeadlessAudio audio{world};  // the audio output of the test, on the frame clock
+    Platform::LocalAnalytics& analytics;
+    Platform::AudioSystem& audio;  // the headless output on the frame clock unless configured
     // The term files of the content folder ("Localisation/<Language>.json"), read again after
     // each WriteContent.
-    Platform::Localisation localisation{content};
+    Platform::Localisation& localisation;
 
+    // Settings that replace the run's from now on (until the run ends), for tests that change a
+    // switch between cases.
+    void UseSettings(Platform::DeploymentSettings settings) { run->OwnValue(std::move(settings)); }
     // Writes `text` to the content folder as `relative` ("Scenes/Test.json").
     void WriteContent(const std::string& relative, const std::string& text);
     void Frames(int count, double step = kFrame);

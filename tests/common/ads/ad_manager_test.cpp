@@ -34,17 +34,20 @@ struct Switches {
 // the network's clock and wait for its due notifications, as the headless host does.
 class AdManagerTest : public Testing::ButtonFixture {
 public:
+    AdManagerTest()
+        : ButtonFixture([](Platform::RunBuilder& run) {
+              Platform::DeploymentSettings settings;
+              settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
+              settings.ads.bannerIdTest = "test-banner";
+              settings.ads.interstitialIdTest = "test-inter";
+              settings.ads.videoIdTest = "test-video";
+              run.Settings(settings).Ads(std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdSettings{
+                  .loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2, .interstitialSeconds = 5, .rewardedSeconds = 10}));
+          }) {}
     void SetUp() override {
         ButtonFixture::SetUp();
         Common::Scripts::Tween::RegisterTweenComponents();
         Common::Scripts::Ads::AdNetwork::RegisterAdsComponents();
-        Platform::DeploymentSettings settings;
-        settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
-        settings.ads.bannerIdTest = "test-banner";
-        settings.ads.interstitialIdTest = "test-inter";
-        settings.ads.videoIdTest = "test-video";
-        Platform::DeploymentSettings::SetCurrent(settings);
-        network.MakeCurrent();
         for (const char* tag : {kLoading, kNetworkError, kUnavailable})
             t.WriteContent(std::string("Dialogs/") + tag + ".json",
                            std::string(R"({"name": ")") + tag + R"(", "tag": ")" + tag +
@@ -53,7 +56,6 @@ public:
                                    "children": [{"name": "Close", "rect": {"size": [100, 100]},
                                        "components": [{"type": "Image"}, {"type": "CloseLoadingAdFailed", "deleteTargetTweenSetting": "#body"}]}]}]})");
     }
-    void TearDown() override { Platform::DeploymentSettings::ClearCurrent(); }
     // A fresh manager and network state for the next case of a table, in the same world.
     void Reset() {
         if (manager) {
@@ -152,8 +154,7 @@ public:
         return manager->isLoadingReward ? Video::RetryWait : Video::Empty;
     }
 
-    Platform::SimulatedAdNetwork network{{.loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2,
-                                          .interstitialSeconds = 5, .rewardedSeconds = 10}};
+    Platform::SimulatedAdNetwork& network = t.run->Get<Platform::SimulatedAdNetwork>();
     AdManager* manager = nullptr;
     std::vector<std::string> published;
     Platform::LogCapture log;
@@ -350,7 +351,7 @@ TEST_F(AdManagerTest, ARetryCountLeftByABackgroundFailureShortensTheNextRequest)
 TEST_F(AdManagerTest, ErrorTestSwitchRunsTheFailureHandlingWithoutTheNetwork) {
     Platform::DeploymentSettings settings = Platform::DeploymentSettings::Current();
     settings.ads.isErrorTest = true;
-    Platform::DeploymentSettings::SetCurrent(settings);
+    t.UseSettings(settings);
     Start({true, true, true, true});
     Seconds(2);
     EXPECT_TRUE(network.Banners({0, 0, 1080, 1920}).empty()) << "banners are never shown";
@@ -375,7 +376,7 @@ TEST_F(AdManagerTest, UnitIdsFollowTheTestSwitches) {
         Platform::DeploymentSettings settings = Platform::DeploymentSettings::Current();
         settings.ads.isTest = c.isTest;
         settings.ads.isLoadErrorTest = c.isLoadErrorTest;
-        Platform::DeploymentSettings::SetCurrent(settings);
+        t.UseSettings(settings);
         Start({.video = true});
         EXPECT_EQ(manager->rewardedAd->UnitId(), c.video);
     }

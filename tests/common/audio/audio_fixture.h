@@ -43,6 +43,8 @@ class AudioFixture : public ::testing::Test {
 protected:
     using AudioManager = Common::Scripts::Audio::AudioManager;
 
+    explicit AudioFixture(const std::function<void(Platform::RunBuilder&)>& configureRun = {}) : t(configureRun) {}
+
     void SetUp() override {
         Platform::RegisterAudioComponents();
         Common::Scripts::Audio::RegisterAudioServiceComponents();

@@ -34,7 +34,6 @@ protected:
         Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
         RegisterScene2dComponents();
         Quillon::GameManager::PlayingRoomId = "room1";
-        device.MakeCurrent();
     }
 
     // Loads a scene with the room's state store, the input gate and an object "Door" whose room
@@ -55,7 +54,6 @@ protected:
     }
 
     TestWorld t;
-    HeadlessDevice device{t.dataDir.Path()};
     LogCapture log;
 };
 

@@ -17,6 +17,8 @@ class ButtonFixture : public AudioFixture {
 protected:
     using InputManager = Common::Scripts::Input::InputManager;
 
+    explicit ButtonFixture(const std::function<void(Platform::RunBuilder&)>& configureRun = {}) : AudioFixture(configureRun) {}
+
     void SetUp() override {
         AudioFixture::SetUp();
         Platform::RegisterScene2dComponents();

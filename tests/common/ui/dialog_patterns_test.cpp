@@ -34,6 +34,7 @@ std::string Dialog(const std::string& name, bool autoStart, const std::string& b
 
 class DialogPatternsTest : public Quillon::Testing::ButtonFixture {
 protected:
+    explicit DialogPatternsTest(const std::function<void(RunBuilder&)>& configureRun = {}) : ButtonFixture(configureRun) {}
     void SetUp() override {
         ButtonFixture::SetUp();
         Quillon::Common::Scripts::Tween::RegisterTweenComponents();
@@ -120,18 +121,24 @@ TEST_F(DialogPatternsTest, TheLoadingScreenCoversTheSceneChangeAndTheArrivingSce
     EXPECT_TRUE(hidden);
 }
 
-TEST_F(DialogPatternsTest, SocialButtonsOpenTheirDeploymentLinksThroughTheDevice) {
-    DeploymentSettings settings;
-    settings.links.lineUrl = "https://line.example/friend";
-    settings.links.instagramUrl = "https://instagram.example/app";
-    settings.links.twitterUrl = "https://twitter.example/maker";
-    DeploymentSettings::SetCurrent(settings);
+class SocialButtonsTest : public DialogPatternsTest {
+protected:
+    SocialButtonsTest()
+        : DialogPatternsTest([](RunBuilder& run) {
+              DeploymentSettings settings;
+              settings.links.lineUrl = "https://line.example/friend";
+              settings.links.instagramUrl = "https://instagram.example/app";
+              settings.links.twitterUrl = "https://twitter.example/maker";
+              run.Settings(settings);
+          }) {}
+};
+
+TEST_F(SocialButtonsTest, SocialButtonsOpenTheirDeploymentLinksThroughTheDevice) {
     GameObject& canvas = Ui("Social", R"({"name": "Line", "rect": {"anchoredPosition": [-300, 0]}, "components": [{"type": "Image"}, {"type": "LineButton"}]},
         {"name": "Instagram", "rect": {"anchoredPosition": [0, 0]}, "components": [{"type": "Image"}, {"type": "InstagramButton"}]},
         {"name": "Twitter", "rect": {"anchoredPosition": [300, 0]}, "components": [{"type": "Image"}, {"type": "TwitterButton"}]})");
     t.Frames(1);
     for (const char* name : {"Twitter", "Line", "Instagram"}) t.Tap(*canvas.Find(name));
-    DeploymentSettings::ClearCurrent();
     EXPECT_EQ(t.device.OpenedUrls(), (std::vector<std::string>{"https://twitter.example/maker", "https://line.example/friend", "https://instagram.example/app"}));
 }
 

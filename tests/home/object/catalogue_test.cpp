@@ -61,15 +61,10 @@ Reply Body(std::string body, int status = 200) {
 class CatalogueTest : public ::testing::Test {
 protected:
     CatalogueTest() {
-        http.MakeCurrent();
-        DeploymentSettings settings;
-        settings.contentServerUrl = server.BaseUrl();
-        DeploymentSettings::SetCurrent(settings);
         GameObject& o = t.world.CreateObject("TestManager");
         testManager = &o.AddComponent<TestManager>();
         t.Frames(1);
     }
-    ~CatalogueTest() override { DeploymentSettings::ClearCurrent(); }
 
     // Runs Download() to its end, stepping frames (at most 5 s of wall time).
     void Download() {
@@ -83,9 +78,13 @@ protected:
     }
     std::filesystem::path Stored() const { return t.dataDir.Path() / "game_info.json"; }
 
-    TestWorld t;
     TestHttpServer server;
-    HttpClient http{t.world};
+    TestWorld t{[this](RunBuilder& run) {
+        DeploymentSettings settings;
+        settings.contentServerUrl = server.BaseUrl();
+        run.Settings(settings);
+    }};
+    HttpClient& http = HttpClient::Current();
     TestManager* testManager = nullptr;
 };
 
@@ -185,12 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(CatalogueTest, AnUnreachableServerIsLoggedAndChangesNothing) {
-    {
-        TestHttpServer gone;
-        DeploymentSettings settings;
-        settings.contentServerUrl = gone.BaseUrl();
-        DeploymentSettings::SetCurrent(settings);
-    }
+    server.Stop();
     LogCapture log;
     Download();
     ASSERT_EQ(log.Texts().size(), 2u);
@@ -303,11 +297,12 @@ TEST(ConstantsTest, DeploymentValuesComeFromTheSettingsAndTheRestAreFixed) {
     settings.contentServerUrl = "https://content.example";
     settings.links.playStoreUrl = "https://play.example/app";
     settings.links.lineUrl = "https://line.example/friend";
-    DeploymentSettings::SetCurrent(settings);
-    EXPECT_EQ(Constants::AWS_URL(), "https://content.example");
-    EXPECT_EQ(Constants::PLAYSTORE_URL(), "https://play.example/app");
-    EXPECT_EQ(Constants::LINE_URL(), "https://line.example/friend");
-    DeploymentSettings::ClearCurrent();
+    {
+        TestWorld run([&](RunBuilder& b) { b.Settings(settings); });
+        EXPECT_EQ(Constants::AWS_URL(), "https://content.example");
+        EXPECT_EQ(Constants::PLAYSTORE_URL(), "https://play.example/app");
+        EXPECT_EQ(Constants::LINE_URL(), "https://line.example/friend");
+    }
     EXPECT_THROW(Constants::AWS_URL(), std::logic_error);
     EXPECT_STREQ(Constants::NO_HINT, "ヒントなし");
     EXPECT_FLOAT_EQ(Constants::INIT_BGM_VOLUME, 0.6f);

@@ -38,7 +38,6 @@ struct Recorder {
 
 class SimulatedAdNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { device.MakeCurrent(); }
     void Step(double seconds) {
         network.Advance(seconds);
         network.WaitUntilDelivered();
@@ -52,8 +51,8 @@ protected:
         return ad;
     }
 
-    Quillon::Testing::TempDir data;
-    HeadlessDevice device{data.Path()};
+    Quillon::Testing::TestWorld run;
+    HeadlessDevice& device = run.device;
     SimulatedAdNetwork network{{.loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2, .interstitialSeconds = 5, .rewardedSeconds = 10}};
 };
 
@@ -238,10 +237,8 @@ protected:
 
 TEST(AdOverlayHostTest, ACoveringVideoPausesTheAppAndItsCloseControlResumesIt) {
     Quillon::Testing::TempDir data;
-    HeadlessDevice device(data.Path());
-    device.SetScreenSize(540, 960);
-    device.MakeCurrent();
-    HeadlessHost host(data.Path());
+    HeadlessHost host(RunBuilder().DataFolder(data.Path()).ContentFolder(data.Path()).Build());
+    host.run().Get<HeadlessDevice>().SetScreenSize(540, 960);
     std::vector<bool> pauses;
     host.world().CreateObject("probe").AddComponent<PauseProbe>().seen = &pauses;
     std::vector<std::string> events;

@@ -142,20 +142,4 @@ TEST_F(DeviceOptionsTest, BadValuesAreRefusedWithTheOptionName) {
     }
 }
 
-TEST(DeviceServicesTest, TheDeviceOfTheRunIsTheOneMadeCurrentUntilItIsDestroyed) {
-    EXPECT_FALSE(DeviceServices::HasCurrent());
-    EXPECT_THROW(DeviceServices::Current(), std::logic_error);
-    {
-        HeadlessDevice device("/tmp");
-        device.MakeCurrent();
-        device.SetInternetReachability(NetworkReachability::NotReachable);
-        device.SetToday({2026, 12, 30});
-        device.SetScreenSize(2436, 1125);
-        EXPECT_FALSE(DeviceServices::Current().IsNetworkReachable());
-        EXPECT_EQ(DeviceServices::Current().Today(), (LocalDate{2026, 12, 30}));
-        EXPECT_EQ(DeviceServices::Current().Screen().safeArea, (Rect{0, 0, 2436, 1125}));
-    }
-    EXPECT_FALSE(DeviceServices::HasCurrent());
-}
-
 }  // namespace

@@ -357,7 +357,7 @@ TEST(HeadlessPointerTest, TapsAtANamedObjectOrAScreenPointReachItsListeners) {
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}], "children": [
             {"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}, "children": [
                 {"name": "Button", "rect": {"anchoredPosition": [0, -500], "size": [300, 120]}, "components": [{"type": "Image"}]}]}]}]})");
-    HeadlessHost host(content.Path());
+    HeadlessHost host(RunBuilder().DataFolder(content.Path()).ContentFolder(content.Path()).Build());
     ASSERT_TRUE(host.LoadScene("Scenes/Menu"));
     ASSERT_EQ(&PointerInput::Current(), &host.pointer());
     GameObject* button = FindObjectByPath(host.world(), "Canvas/Panel/Button");

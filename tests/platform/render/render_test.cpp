@@ -33,7 +33,6 @@ class Offscreen : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        device.MakeCurrent();
         WritePng("Sprites/white", 100, 100);
     }
     void TearDown() override {
@@ -49,7 +48,7 @@ protected:
     }
 
     WindowHost& Open(int w, int h) {
-        host = std::make_unique<WindowHost>(content.Path(), device, WindowOptions{w, h, "test", false});
+        host = std::make_unique<WindowHost>(Run(), WindowOptions{w, h, "test", false});
         return *host;
     }
     std::shared_ptr<const Sprite> White() { return host->engine().content().LoadAsset<Sprite>("Sprites/white"); }
@@ -112,8 +111,14 @@ protected:
         return lines;
     }
 
+    RunBuilder Run() const {
+        RunBuilder run;
+        run.DataFolder(content.Path()).ContentFolder(content.Path());
+        return run;
+    }
+    const DeviceServices& Device() const { return DeviceServices::Current(); }
+
     TempDir content;
-    HeadlessDevice device{content.Path()};
     std::unique_ptr<WindowHost> host;
     SDL_Surface* shot = nullptr;
 };
@@ -126,8 +131,8 @@ void ExpectPixel(Pixel p, Pixel want, const char* where, int tolerance = 3) {
 
 TEST_F(Offscreen, SpritesAndUiImagesLandWhereTheCameraAndCanvasPutThem) {
     Open(540, 960);
-    EXPECT_EQ(device.Screen().width, 540);
-    EXPECT_EQ(device.Screen().height, 960);
+    EXPECT_EQ(Device().Screen().width, 540);
+    EXPECT_EQ(Device().Screen().height, 960);
     MakeCamera({0, 0, 1, 1});
     // One world unit is 96 pixels (orthographic size 5 over 960 pixels); the 100-pixel picture
     // at 100 pixels a unit is one unit wide, centred on (270, 480).
@@ -437,8 +442,8 @@ TEST_F(Offscreen, ResizingTheWindowRefitsTheCameraOnTheNextFrame) {
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 768, 1024);
     Shoot(1);
-    EXPECT_EQ(device.Screen().width, 768);
-    EXPECT_EQ(device.Screen().height, 1024);
+    EXPECT_EQ(Device().Screen().width, 768);
+    EXPECT_EQ(Device().Screen().height, 1024);
     ASSERT_EQ(shot->w, 768);
     ExpectPixel(At(40, 512), {0, 0, 0}, "left bar after the resize");
     ExpectPixel(At(384, 512), {0, 128, 0}, "picture after the resize");
@@ -475,7 +480,7 @@ TEST_F(Offscreen, WithoutADisplayOrTheOffscreenDriverNoWindowOpens) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     try {
-        WindowHost window(content.Path(), device, WindowOptions{540, 960, "test", false});
+        WindowHost window(Run(), WindowOptions{540, 960, "test", false});
         ADD_FAILURE() << "a window opened without a display";
     } catch (const WindowUnavailable& e) {
         EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();

@@ -202,16 +202,4 @@ TEST_F(SaveStoreTest, NotANumberIsRefusedInsteadOfStoredAsDamage) {
     EXPECT_FALSE(store->KeyExists("k"));
 }
 
-TEST_F(SaveStoreTest, TheStoreOfTheRunIsTheOneMadeCurrentUntilItCloses) {
-    EXPECT_FALSE(SaveStore::HasCurrent());
-    EXPECT_THROW(SaveStore::Current(), std::logic_error);
-    {
-        auto store = Open();
-        store->MakeCurrent();
-        SaveStore::Current().Save<int32_t>("GEM_NUM", 3);
-        EXPECT_EQ(store->Load<int32_t>("GEM_NUM"), 3);
-    }
-    EXPECT_FALSE(SaveStore::HasCurrent());
-}
-
 }  // namespace

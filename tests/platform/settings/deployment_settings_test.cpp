@@ -70,15 +70,4 @@ TEST(DeploymentSettingsTest, FaultsNameTheFileAndTheField) {
     EXPECT_THROW(DeploymentSettings::Load(dir.Path() / "missing.json"), ContentError);
 }
 
-TEST(DeploymentSettingsTest, TheSettingsOfTheRunAreTheOnesSetLast) {
-    DeploymentSettings::ClearCurrent();
-    EXPECT_THROW(DeploymentSettings::Current(), std::logic_error);
-    DeploymentSettings s = DeploymentSettings::Parse(Minimal(), "s.json");
-    s.links.lineUrl = "https://line.example/";
-    DeploymentSettings::SetCurrent(s);
-    EXPECT_EQ(DeploymentSettings::Current().links.lineUrl, "https://line.example/");
-    DeploymentSettings::ClearCurrent();
-    EXPECT_FALSE(DeploymentSettings::HasCurrent());
-}
-
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(TweenTest, LinkedOrTargetObjectDestroyedKillsWithoutCompletion) {
     EXPECT_FALSE(onTarget.IsActive());
     EXPECT_EQ(completions, 0);
     EXPECT_LT(Tr(other).LocalPosition().x, 1);
-    EXPECT_EQ(TweenEngine::Of(t.world).ActiveCount(), 0u);
+    EXPECT_EQ(TweenEngine::Current().ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, ATweenMadeInACallbackStartsInTheNextFrame) {

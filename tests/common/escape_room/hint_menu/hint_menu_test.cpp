@@ -45,6 +45,12 @@ std::string HintButton(const char* name, const char* kind, float x) {
 
 class HintMenuTest : public Testing::ButtonFixture {
 protected:
+    HintMenuTest()
+        : ButtonFixture([](Platform::RunBuilder& run) {
+              Platform::DeploymentSettings settings;
+              settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
+              run.Settings(settings).Ads(std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdSettings{.loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2, .interstitialSeconds = 5, .rewardedSeconds = 10}));
+          }) {}
     void SetUp() override {
         ButtonFixture::SetUp();
         Common::Scripts::Tween::RegisterTweenComponents();
@@ -54,10 +60,6 @@ protected:
         Common::Scripts::EscapeRoom::Hint::RegisterHintComponents();
         Common::Scripts::EscapeRoom::UI::MainGame::HintMenu::RegisterHintMenuComponents();
         GameManager::PlayingRoomId = "room1";
-        Platform::DeploymentSettings settings;
-        settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
-        Platform::DeploymentSettings::SetCurrent(settings);
-        network.MakeCurrent();
 
         const std::string canvas = R"("rect": {}, "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}])";
         const std::string body = R"("name": "Body", "rect": {}, "components": [{"type": "TweenSetting"}])";
@@ -83,7 +85,6 @@ protected:
         WaitForVideo();
         StartRoom();
     }
-    void TearDown() override { Platform::DeploymentSettings::ClearCurrent(); }
 
     // The room's main scene: two puzzles with their hints; loading it again is a new start.
     void StartRoom(bool testMode = false) {
@@ -167,8 +168,7 @@ protected:
     SaveIntList Saved(const char* key) const { return t.save->Load<SaveIntList>(key); }
     HintReleaseManager& Releases() const { return *HintReleaseManager::Instance(); }
 
-    Platform::SimulatedAdNetwork network{{.loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2,
-                                          .interstitialSeconds = 5, .rewardedSeconds = 10}};
+    Platform::SimulatedAdNetwork& network = t.run->Get<Platform::SimulatedAdNetwork>();
     AdManager* ads = nullptr;
     size_t eventsSeen = 0;  // analytics events recorded before the case at hand
     Platform::LogCapture log;

@@ -1,0 +1,80 @@
+// The one place a run is put together. The app, the game session, the headless and window hosts,
+// the tests and the benchmarks all build their run here, so every run holds the same services in
+// the same order:
+//
+//   deployment settings, device, save store (in the device's data folder), analytics recorder,
+//   world, content folders, localisation, pointer input, HTTP client, remote content (the
+//   settings' content server, cached in the data folder), audio output, tweens, the ad network,
+//   then the services added with Add (in the order they were added).
+//
+// Ownership: the Run owns each of them, and each is the current instance of its service
+// (`T::Current()`) from the moment it is made until the run ends; nothing else installs services.
+// When the run ends, the world's last life points run first, with every service still there;
+// then the services go in reverse order. A service made later may therefore use any made before
+// it, in its constructor and destructor alike.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "platform/host/run.h"
+#include "platform/settings/deployment_settings.h"
+
+namespace Quillon::Platform {
+
+class AdvertisingSdk;
+class AudioSystem;
+class DeviceServices;
+
+class RunBuilder {
+public:
+    RunBuilder();
+    ~RunBuilder();
+    RunBuilder(RunBuilder&&) noexcept;
+    RunBuilder& operator=(RunBuilder&&) noexcept;
+
+    // Default: empty settings (no content server, no upload endpoint).
+    RunBuilder& Settings(DeploymentSettings settings);
+    // Reads the settings file; throws ContentError naming the file and field at fault.
+    RunBuilder& SettingsFile(const std::filesystem::path& file);
+    // The headless device over `dataFolder` (created if missing). Either this or Device is needed.
+    RunBuilder& DataFolder(std::filesystem::path dataFolder);
+    RunBuilder& Device(std::unique_ptr<DeviceServices> device);
+    // Analytics events stay in the local store whatever the settings say (walkthroughs, tests).
+    RunBuilder& NoAnalyticsUpload();
+    // Content folders, looked up in the order added.
+    RunBuilder& ContentFolder(std::filesystem::path folder);
+    // The audio output; default the headless one on the world's frame clock. A factory that
+    // returns nullptr falls back to the headless output.
+    RunBuilder& Audio(std::function<std::unique_ptr<AudioSystem>(World&)> make);
+    // The advertising SDK; default the local ad network set up from the settings' ads.
+    RunBuilder& Ads(std::unique_ptr<AdvertisingSdk> sdk);
+
+    // A service of a layer above the platform, made after the platform's own (in the order of
+    // these calls) and current as `Service` for the run's life.
+    template <class Service, class Impl = Service>
+    RunBuilder& Add(std::type_identity_t<std::function<std::unique_ptr<Impl>(Run&)>> make) {
+        extras_.push_back([make = std::move(make)](Run& run) { run.Own<Service>(make(run)); });
+        return *this;
+    }
+
+    // Throws SaveError when the save store cannot be opened, std::logic_error without a data
+    // folder or device.
+    std::unique_ptr<Run> Build();
+
+private:
+    std::optional<DeploymentSettings> settings_;
+    std::optional<std::filesystem::path> dataFolder_;
+    std::unique_ptr<DeviceServices> device_;
+    bool noUpload_ = false;
+    std::vector<std::filesystem::path> contentFolders_;
+    std::function<std::unique_ptr<AudioSystem>(World&)> audio_;
+    std::unique_ptr<AdvertisingSdk> ads_;
+    std::vector<std::function<void(Run&)>> extras_;
+};
+
+}  // namespace Quillon::Platform

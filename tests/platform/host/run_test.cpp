@@ -1,0 +1,103 @@
+// The run: what it owns is current exactly while it lives, in whatever order runs end, and its
+// services outlive the world's last life points.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ads/advertising_sdk.h"
+#include "platform/analytics/analytics_service.h"
+#include "platform/audio/audio_player.h"
+#include "platform/device/device_services.h"
+#include "platform/host/run_builder.h"
+#include "platform/http/http_client.h"
+#include "platform/input/pointer_input.h"
+#include "platform/localisation/localisation.h"
+#include "platform/remote/remote_content.h"
+#include "platform/save/save_store.h"
+#include "platform/tween/tween.h"
+#include "tests/support/test_world.h"
+
+using namespace Quillon::Platform;
+using Quillon::Testing::TempDir;
+
+namespace {
+
+std::unique_ptr<Run> Build(const TempDir& data) { return RunBuilder().DataFolder(data.Path()).Build(); }
+
+// Which instance each service reaches now (nullptr where none).
+std::vector<const void*> CurrentServices() {
+    return {World::CurrentIfAny(),       DeviceServices::CurrentIfAny(), SaveStore::CurrentIfAny(),
+            AnalyticsService::CurrentIfAny(), PointerInput::CurrentIfAny(),   HttpClient::CurrentIfAny(),
+            AudioSystem::CurrentIfAny(), TweenEngine::CurrentIfAny(),    AdvertisingSdk::CurrentIfAny(),
+            Localisation::CurrentIfAny(), RemoteContent::CurrentIfAny(),
+            DeploymentSettings::HasCurrent() ? &DeploymentSettings::Current() : nullptr};
+}
+
+std::vector<const void*> ServicesOf(const Run& run) {
+    return {&run.world(),           &run.Get<DeviceServices>(), &run.Get<SaveStore>(),
+            &run.Get<AnalyticsService>(), &run.Get<PointerInput>(),   &run.Get<HttpClient>(),
+            &run.Get<AudioSystem>(), &run.Get<TweenEngine>(),    &run.Get<AdvertisingSdk>(),
+            &run.Get<Localisation>(), &run.Get<RemoteContent>(),
+            &run.Get<DeploymentSettings>()};
+}
+
+TEST(RunTest, EveryServiceOfTheRunIsCurrentExactlyWhileTheRunLives) {
+    const std::vector<const void*> none(CurrentServices().size(), nullptr);
+    ASSERT_EQ(CurrentServices(), none);
+    TempDir data;
+    {
+        auto run = Build(data);
+        EXPECT_EQ(CurrentServices(), ServicesOf(*run));
+    }
+    EXPECT_EQ(CurrentServices(), none);
+}
+
+TEST(RunTest, RunsMayEndInAnyOrderAndTheNewestLiveOneIsCurrent) {
+    TempDir dataA, dataB;
+    auto a = Build(dataA);
+    auto b = Build(dataB);
+    EXPECT_EQ(CurrentServices(), ServicesOf(*b));
+    a.reset();
+    EXPECT_EQ(CurrentServices(), ServicesOf(*b)) << "ending the older run leaves the newer one current";
+    b.reset();
+    EXPECT_EQ(World::CurrentIfAny(), nullptr) << "no destroyed world is ever current";
+    EXPECT_EQ(SaveStore::CurrentIfAny(), nullptr);
+}
+
+// Writes to the save store when destroyed, as a quitting room does.
+class SavesWhenDestroyed : public Component {
+protected:
+    void OnDestroyed() override { SaveStore::Current().Save<int32_t>("destroyed", 1); }
+};
+
+// A service of a layer above the platform: notes what it could still reach when it ended.
+class LaterService : public RunService<LaterService> {
+public:
+    static constexpr const char* kNoCurrent = "no later service";
+    explicit LaterService(std::optional<bool>& worldAtEnd) : worldAtEnd_(worldAtEnd) {}
+    ~LaterService() { worldAtEnd_ = World::HasCurrent(); }
+
+private:
+    std::optional<bool>& worldAtEnd_;
+};
+
+TEST(RunTest, TheWorldEndsFirstWhileServicesLiveAndAddedServicesEndBeforeThePlatformOnes) {
+    TempDir data;
+    std::optional<bool> worldAtEnd;
+    {
+        auto run = RunBuilder()
+                       .DataFolder(data.Path())
+                       .Add<LaterService>([&](Quillon::Platform::Run&) { return std::make_unique<LaterService>(worldAtEnd); })
+                       .Build();
+        EXPECT_TRUE(LaterService::HasCurrent());
+        run->world().CreateObject("Room").AddComponent<SavesWhenDestroyed>();
+    }
+    EXPECT_FALSE(LaterService::HasCurrent());
+    EXPECT_EQ(worldAtEnd, true);
+    auto store = SaveStore::OpenInFolder(data.Path());
+    EXPECT_EQ(store->Load<int32_t>("destroyed", 0), 1) << "the destroyed step reached the run's save store";
+}
+
+}  // namespace
