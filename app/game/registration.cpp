@@ -5,6 +5,7 @@
 #include "common/constants/test_manager.h"
 #include "common/escape_room/hint/hint_manager.h"
 #include "common/escape_room/hint_menu/hint_menu.h"
+#include "common/escape_room/omake/omake_manager.h"
 #include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/menu/register_menu.h"
 #include "common/audio/settings/sound_setting.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes() {
     Common::Scripts::EscapeRoom::UI::Title::RegisterTitleComponents();
     Common::Scripts::EscapeRoom::Hint::RegisterHintComponents();
     Common::Scripts::EscapeRoom::UI::MainGame::HintMenu::RegisterHintMenuComponents();
+    Common::Scripts::EscapeRoom::UI::Title::RegisterOmakeComponents();
     Common::Scripts::Scripting::RegisterCommonScriptApi();
     Home::Scripts::UI::SelectLanguagePopup::RegisterSelectLanguagePopupComponents();
     Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
