@@ -4,6 +4,7 @@
 // going back to the explanation, and the title's display of a cleared room.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ std::string Canvas(const std::string& name, bool autoStart, const std::string& b
 
 class OmakeTest : public Testing::ButtonFixture {
 protected:
+    OmakeTest()
+        : ButtonFixture([](Platform::RunBuilder& run) {
+              Platform::DeploymentSettings settings;
+              settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
+              run.Settings(settings).Ads(std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdSettings{
+                  .loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2, .interstitialSeconds = 5, .rewardedSeconds = 10}));
+          }) {}
     void SetUp() override {
         ButtonFixture::SetUp();
         Common::Scripts::Tween::RegisterTweenComponents();
@@ -51,10 +59,6 @@ protected:
         Common::Scripts::EscapeRoom::State::RegisterStateComponents();
         Common::Scripts::EscapeRoom::UI::Title::RegisterOmakeComponents();
         GameManager::PlayingRoomId = "room1";
-        Platform::DeploymentSettings settings;
-        settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
-        Platform::DeploymentSettings::SetCurrent(settings);
-        network.MakeCurrent();
 
         t.WriteContent("Bonus/Offer.json",
                        Canvas("Offer", true,
@@ -100,7 +104,6 @@ protected:
                          R"({"type": "OmakeButton", "_explainForOmakeCanvasPrefab": "Bonus/Explain", "_adForOmakeCanvasPrefab": "Bonus/Offer"})"));
         Frames(1);
     }
-    void TearDown() override { Platform::DeploymentSettings::ClearCurrent(); }
 
     void Frame() {
         network.Advance(Testing::TestWorld::kFrame);
@@ -165,8 +168,7 @@ protected:
     }
     std::vector<bool> Marks() const { return {Shown("markA1"), Shown("markA2"), Shown("markB")}; }
 
-    Platform::SimulatedAdNetwork network{{.loadLatencySeconds = 1.0, .fill = true, .initializationSeconds = 0.2,
-                                          .interstitialSeconds = 5, .rewardedSeconds = 10}};
+    Platform::SimulatedAdNetwork& network = t.run->Get<Platform::SimulatedAdNetwork>();
     AdManager* ads = nullptr;
     Platform::LogCapture log;
 };
