@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 #include <chrono>
+#include <ctime>
 
 #include "home/object/room_list_file_operator.h"
 #include "tests/support/test_world.h"
@@ -18,6 +19,21 @@ using namespace Quillon::Platform;
 using Quillon::Home::Scripts::RoomListFileOperator;
 
 namespace {
+
+// The processor time of this thread: on a busy machine it varies far less than the wall clock,
+// and both sides of a ratio are measured the same way.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 std::string Catalogue(int rooms) {
     nlohmann::json list = nlohmann::json::array();
@@ -83,7 +99,7 @@ void BM_LoadJson(benchmark::State& state) {
     const std::filesystem::path folder = run.dataDir.Path();
     const std::string text = Catalogue(static_cast<int>(state.range(0)));
     std::ofstream(folder / "game_info.json", std::ios::binary) << text;
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadCpuClock;
     Clock::duration ours{}, theirs{};
     for (auto _ : state) {
         const auto t0 = Clock::now();

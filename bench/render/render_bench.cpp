@@ -9,6 +9,7 @@
 #include <pixman.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 
 #include "platform/content/content_store.h"
@@ -19,6 +20,21 @@
 using namespace Quillon::Platform;
 
 namespace {
+
+// The processor time of this thread: on a busy machine it varies far less than the wall clock,
+// and both sides of a ratio are measured the same way.
+struct ThreadCpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadCpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 using Op = SceneRenderer::DrawOp;
 
@@ -144,7 +160,7 @@ struct DrawFrameScene {
 void BM_DrawFrame(benchmark::State& state) {
     DrawFrameScene s;
     PixmanFrame peer(s.renderer, s.scene->LastFrame(), 540, 960);
-    using Clock = std::chrono::steady_clock;
+    using Clock = ThreadCpuClock;
     Clock::duration ours{}, theirs{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
