@@ -148,15 +148,17 @@ private:
             --live;
             if (slots.size() - live > live) Compact();
         }
+        // The index keeps its entries (only released slots left it); their slot numbers move.
         void Compact() {
             std::vector<Slot> kept;
             kept.reserve(live);
-            byIdentity.clear();
-            for (Slot& slot : slots)
-                if (slot.live) {
-                    byIdentity.emplace(slot.callback.Identity(), kept.size());
-                    kept.push_back(std::move(slot));
+            std::vector<size_t> moved(slots.size());
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].live) {
+                    moved[i] = kept.size();
+                    kept.push_back(std::move(slots[i]));
                 }
+            for (auto& entry : byIdentity) entry.second = moved[entry.second];
             slots = std::move(kept);
         }
     };
