@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     play->add_option("--content", contentDir, "folder of the built-in content");
     CLI::Option* sceneOption = play->add_option("--scene", scene, "address of the first scene");
     std::string room;
-    play->add_option("--room", room, "play this room: its main scene, unless --scene names another");
+    play->add_option("--room", room, "play this room: its title scene, unless --scene names another");
     CLI::Option* framesOption =
         play->add_option("--frames", frames, "how many frames to run, then exit (headless default: 120)")->check(CLI::PositiveNumber);
     std::string screenshot;
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         if (!room.empty()) {
             // Until the home screen opens rooms, the command line does what it would do.
             Quillon::GameManager::PlayingRoomId = room;
-            if (sceneOption->count() == 0) scene = room + "/Scenes/Main";
+            if (sceneOption->count() == 0) scene = room + "/Scenes/Title";
         }
         RunBuilder builder;
         builder.Device(std::make_unique<DesktopDevice>(deviceOptions, !headless)).ContentFolder(contentDir);

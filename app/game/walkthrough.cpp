@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -17,6 +20,7 @@
 #include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/save/save_store.h"
 #include "platform/scene2d/components2d.h"
 
 namespace Quillon::Game {
@@ -41,10 +45,49 @@ bool IsAdExpectation(const std::string& text) { return text == "interstitial" ||
     throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + step.dump() + "): " + what);
 }
 
+// The save store value a JSON value stands for; nothing for JSON that is none of them.
+std::optional<SavedValue> ToSavedValue(const Json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return v.get<int32_t>();
+    if (v.is_number_float()) return v.get<float>();
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_array()) {
+        std::vector<int32_t> list;
+        for (const Json& e : v) {
+            if (!e.is_number_integer()) return std::nullopt;
+            list.push_back(e.get<int32_t>());
+        }
+        return list;
+    }
+    return std::nullopt;
+}
+
+void WriteSaved(Platform::SaveStore& store, const SavedEntry& entry) {
+    std::visit([&](const auto& value) { store.Save(entry.key, value); }, entry.value);
+}
+
+// Empty when the store holds `expected` under `key` (floats to a thousandth).
+std::string CompareSaved(const Platform::SaveStore& store, const std::string& key, const SavedValue& expected) {
+    if (!store.KeyExists(key)) return "nothing is saved under it";
+    return std::visit(
+        [&](const auto& want) -> std::string {
+            using T = std::decay_t<decltype(want)>;
+            const T got = store.Load<T>(key);
+            if constexpr (std::is_same_v<T, float>) {
+                if (std::abs(got - want) <= 1e-3f) return {};
+                return "is " + std::to_string(got);
+            } else {
+                if (got == want) return {};
+                return "holds another value";
+            }
+        },
+        expected);
+}
+
 WalkthroughStep ParseStep(size_t index, const Json& j) {
     if (!j.is_object()) StepError(index, j, "a step is an object");
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
-                                  "expectInactive", "expectLog", "screenshot", "pause", "resume", "restart",
+                                  "expectInactive", "expectLog", "expectSaved", "screenshot", "pause", "resume", "restart",
                                   "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
                                   "expectText"};
     WalkthroughStep s;
@@ -73,6 +116,13 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.text = v["object"].get<std::string>();
             s.expected = v["text"].get<std::string>();
             s.label = "expectText " + s.text + " = " + s.expected;
+        } else if (s.kind == "expectSaved") {
+            std::optional<SavedValue> value = v.is_object() && v.contains("value") ? ToSavedValue(v["value"]) : std::nullopt;
+            if (!v.is_object() || !v.contains("key") || !v["key"].is_string() || !value)
+                StepError(index, j, "'expectSaved' takes {\"key\": text, \"value\": a save store value}");
+            s.text = v["key"].get<std::string>();
+            s.saved = std::move(*value);
+            s.label = "expectSaved " + s.text + " = " + v["value"].dump();
         } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart" || s.kind == "watchAd" || s.kind == "closeAd" ||
                    s.kind == "failNextAdShow") {
             if (v != true) StepError(index, j, "'" + s.kind + "' takes true");
@@ -155,6 +205,10 @@ private:
     bool StartSession() {
         session_.reset();
         session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language});
+        if (!seeded_) {
+            for (const SavedEntry& entry : w_.saved) WriteSaved(Platform::SaveStore::Current(), entry);
+            seeded_ = true;
+        }
         const int64_t before = session_->host().world().FrameCount();
         const bool ok = session_->Start();
         Frames(2);
@@ -232,6 +286,7 @@ private:
             if (label->text != s.expected) return "shows \"" + label->text + "\"";
             return {};
         }
+        if (s.kind == "expectSaved") return CompareSaved(Platform::SaveStore::Current(), s.text, s.saved);
         if (s.kind == "expectLog") {
             const auto lines = log_.Texts();
             for (size_t i = logChecked_; i < lines.size(); ++i)
@@ -341,6 +396,7 @@ private:
     std::unique_ptr<Platform::OffscreenPicture> picture_;
     Platform::LogCapture log_;
     size_t logChecked_ = 0;
+    bool seeded_ = false;
     WalkthroughResult result_;
 };
 
@@ -360,6 +416,14 @@ Walkthrough ParseWalkthrough(const std::string& text) {
     }
     w.room = j["room"].get<std::string>();
     w.scene = j["scene"].get<std::string>();
+    if (j.contains("saved")) {
+        if (!j["saved"].is_object()) throw std::runtime_error("walkthrough: 'saved' must be an object of save store values");
+        for (auto it = j["saved"].begin(); it != j["saved"].end(); ++it) {
+            std::optional<SavedValue> value = ToSavedValue(it.value());
+            if (!value) throw std::runtime_error("walkthrough: 'saved' value of '" + it.key() + "' is not a save store value");
+            w.saved.push_back({it.key(), std::move(*value)});
+        }
+    }
     if (!j.contains("steps") || !j["steps"].is_array()) throw std::runtime_error("walkthrough: 'steps' must be a list");
     for (size_t i = 0; i < j["steps"].size(); ++i) w.steps.push_back(ParseStep(i, j["steps"][i]));
     return w;

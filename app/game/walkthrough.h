@@ -3,12 +3,12 @@
 // dialog) played headless against a game session, one report line per step and a closing
 // "N passed, M failed" line.
 //
-// {"room": "study", "scene": "study/Scenes/Main", "steps": [
+// {"room": "study", "scene": "study/Scenes/Title", "saved": {"Clear/study": true}, "steps": [
 //    {"tap": "North/Radio"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
 //    {"wait": 1.5}, {"expectState": {"name": "RadioOn", "value": 1}},
 //    {"expectActive": "ItemDetailCanvas"}, {"expectInactive": "MainCanvas/MovePanel/BackButton"},
 //    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
-//    {"restart": true},
+//    {"restart": true}, {"expectSaved": {"key": "study/PlayingTime", "value": 0.0}},
 //    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
 //    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"},
 //    {"expectText": {"object": "SelectLanguageCanvas/Body/Title", "text": "言語"}}]}
@@ -21,17 +21,29 @@
 // load (or N loads) or the next show fails; offline true or false takes the device off the
 // network and back. expectText compares a label's text. A screenshot step also fails when a label
 // on the picture has a character no font can draw or text that overflows it, naming the label's
-// term and the language.
+// term and the language. "saved" holds save store values written before the first scene starts
+// (progress from an earlier play); expectSaved compares one. A value is written and compared as the
+// type its JSON reads as: true or false, an integer, a number with a fraction (float), a text, or
+// a list of integers.
 #pragma once
 
 #include <filesystem>
 #include <iosfwd>
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace Quillon::Game {
+
+using SavedValue = std::variant<bool, int32_t, float, std::string, std::vector<int32_t>>;
+
+struct SavedEntry {
+    std::string key;
+    SavedValue value;
+};
 
 struct WalkthroughStep {
     std::string kind;
@@ -39,11 +51,13 @@ struct WalkthroughStep {
     double number = 0;  // seconds, or the expected state value
     std::string expected;  // the text an expectText step expects
     std::string label;     // "tap North/Radio", for the report
+    SavedValue saved;      // the value an expectSaved step expects under `text`
 };
 
 struct Walkthrough {
     std::string room;
     std::string scene;
+    std::vector<SavedEntry> saved;
     std::vector<WalkthroughStep> steps;
 };
 

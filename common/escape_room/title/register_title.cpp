@@ -1,5 +1,6 @@
 #include "common/escape_room/title/register_title.h"
 
+#include "common/escape_room/title/playing_time_viewer.h"
 #include "common/escape_room/title/tap_to_start_text.h"
 #include "common/escape_room/title/title_buttons.h"
 #include "common/ui/button_builder.h"
@@ -24,6 +25,7 @@ void RegisterTitleComponents() {
     ButtonBuilder<Clear::BackToTitleButton>("BackToTitleButton", ns + "Clear.BackToTitleButton")
         .Field("_loadingCanvasPrefab", &Clear::BackToTitleButton::_loadingCanvasPrefab)
         .Register();
+    Platform::ComponentBuilder<Clear::PlayingTimeViewer>("PlayingTimeViewer", Clear::PlayingTimeViewer::kFullTypeName).Register();
 }
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::UI::Title

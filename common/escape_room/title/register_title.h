@@ -1,4 +1,5 @@
-// Adds the title and clear scenes' buttons and the tap-to-start text to the component registry.
+// Adds the title and clear scenes' buttons, the tap-to-start text and the clear's play time to the
+// component registry.
 #pragma once
 
 namespace Quillon::Common::Scripts::EscapeRoom::UI::Title {

@@ -1,6 +1,8 @@
 // Walkthrough files: every step kind is read, and a malformed step is named by number and text.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/game/walkthrough.h"
 
 using namespace Quillon::Game;
@@ -21,6 +23,23 @@ TEST(Walkthrough, ReadsEveryStepKind) {
     EXPECT_EQ(w.steps[13].label, "language Hindi");
 }
 
+TEST(Walkthrough, SavedValuesKeepTheTypeTheirJsonReadsAs) {
+    const Walkthrough w = ParseWalkthrough(R"({"room": "r", "scene": "r/Scenes/Title",
+        "saved": {"Clear/r": true, "r/PlayingTime": 12.5, "r/count": 3, "r/name": "x", "r/hints": [1, 0]},
+        "steps": [{"expectSaved": {"key": "r/PlayingTime", "value": 0.0}}, {"expectSaved": {"key": "r/count", "value": 0}}]})");
+    ASSERT_EQ(w.saved.size(), 5u);
+    std::map<std::string, SavedValue> saved;
+    for (const SavedEntry& e : w.saved) saved[e.key] = e.value;
+    EXPECT_EQ(saved.at("Clear/r"), SavedValue(true));
+    EXPECT_EQ(saved.at("r/PlayingTime"), SavedValue(12.5f));
+    EXPECT_EQ(saved.at("r/count"), SavedValue(int32_t{3}));
+    EXPECT_EQ(saved.at("r/name"), SavedValue(std::string("x")));
+    EXPECT_EQ(saved.at("r/hints"), SavedValue(std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(w.steps[0].saved, SavedValue(0.0f)) << "0.0 is a float, not the integer 0";
+    EXPECT_EQ(w.steps[1].saved, SavedValue(int32_t{0}));
+    EXPECT_THROW(ParseWalkthrough(R"({"room": "r", "scene": "s", "saved": {"k": {"a": 1}}, "steps": []})"), std::runtime_error);
+}
+
 TEST(Walkthrough, MalformedStepsAreNamed) {
     struct Case {
         const char* steps;
@@ -30,6 +49,8 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
         {R"([{"wait": "long"}])", "walkthrough step 1 ({\"wait\":\"long\"}): 'wait' takes a number of seconds"},
         {R"([{"tap": "A", "wait": 1}])", "walkthrough step 1 ({\"tap\":\"A\",\"wait\":1}): a step does one thing; found 'tap' and 'wait'"},
         {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": integer}"},
+        {R"([{"expectSaved": {"key": "k", "value": [1.5]}}])",
+         "walkthrough step 1 ({\"expectSaved\":{\"key\":\"k\",\"value\":[1.5]}}): 'expectSaved' takes {\"key\": text, \"value\": a save store value}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
         {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language"},
         {R"([{"language": "hindi"}])", "walkthrough step 1 ({\"language\":\"hindi\"}): 'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi"},

@@ -1,8 +1,11 @@
 // The test room's own scenes around its main scene: the title that starts it, the menu that
 // leaves for the title or resets the room, the clear scene and its record, and what the player
 // sees when a scene cannot be opened.
+#include <cmath>
+
 #include "common/escape_room/scene_managers/clear_room.h"
 #include "common/escape_room/state/game_manager.h"
+#include "common/escape_room/title/playing_time_viewer.h"
 #include "common/ui/dialog_patterns.h"
 #include "tests/common/escape_room/room_fixture.h"
 
@@ -87,6 +90,22 @@ TEST_F(SceneFlow, TheClearSceneStampsTheRoomAndReopensInputOnlyUnderItsLoadingSc
     EnterMain();
     ClearRoom::Clear();
     EXPECT_EQ(ClearTimeEvents(), 0) << "the clear scene's stamp came first";
+}
+
+TEST(PlayingTimeViewer, ShowsMinutesAndSecondsAndHoursOnceThereAreAny) {
+    using Common::Scripts::EscapeRoom::UI::Clear::PlayingTimeViewer;
+    const std::pair<float, const char*> cases[] = {
+        {0, "0:00"}, {59.99f, "0:59"}, {65.5f, "1:05"}, {3599, "59:59"}, {3725, "1:02:05"}, {-3, "0:00"}, {NAN, "0:00"}};
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(PlayingTimeViewer::Format(seconds), shown) << seconds;
+}
+
+TEST_F(SceneFlow, TheClearSceneShowsTheSavedPlayingTime) {
+    Save().Save<float>("test_room/PlayingTime", 754.2f);
+    tw.WriteContent("test_room/UI/Time.json", R"({"name": "Time", "rect": {}, "components": [
+        {"type": "TextLabel"}, {"type": "PlayingTimeViewer"}]})");
+    Platform::GameObject& time = world().Instantiate(std::string("test_room/UI/Time"));
+    Frames(1);
+    EXPECT_EQ(time.GetComponent<Platform::TextLabel>()->text, "12:34");
 }
 
 TEST_F(SceneFlow, TheTitleFromTheMenuSavesStatesAndTimeBeforeTheLoadingScreenButNotFromTheClearScene) {

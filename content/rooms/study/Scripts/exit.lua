@@ -8,6 +8,9 @@ function exit.OnPushed(object)
     end
     states:SetToAllStates("Escaped", 1)
     states:SaveStates()
+    -- The clear scene shows the time played, so it is saved before the main scene goes.
+    MainGameManager.Instance:SaveTimer()
+    ClearRoom.Clear()
     AudioManager.Instance:SEPlayOneShot("study/Audio/fanfare")
     Log.Info("Escaped from the study")
     Scene.Load("study/Scenes/Clear")
