@@ -33,14 +33,30 @@ void AnimExplainUseItem::OnStart() {
     Platform::Sequence sequence(world());
     sequence.AppendInterval(1.0f).Append(moveTo(74));
     sequence.AppendCallback([=] { show(tap, true); }).AppendInterval(0.5f);
-    sequence.AppendCallback([=] { show(tap, false), show(initItem, false); }).AppendInterval(1.0f);
+    sequence.AppendCallback([=] {
+        show(tap, false);
+        show(initItem, false);
+    });
+    sequence.AppendInterval(1.0f);
     sequence.Append(moveTo(290));
     sequence.AppendCallback([=] { show(tap, true); }).AppendInterval(0.5f);
-    sequence.AppendCallback([=] { show(tap, false), show(top, true); }).AppendInterval(1.0f);
+    sequence.AppendCallback([=] {
+        show(tap, false);
+        show(top, true);
+    });
+    sequence.AppendInterval(1.0f);
     sequence.Append(moveTo(74));
     sequence.AppendCallback([=] { show(tap, true); }).AppendInterval(0.5f);
-    sequence.AppendCallback([=] { show(tap, false), show(item, true); }).AppendInterval(1.0f);
-    sequence.AppendCallback([=] { show(initItem, true), show(top, false), show(item, false); });
+    sequence.AppendCallback([=] {
+        show(tap, false);
+        show(item, true);
+    });
+    sequence.AppendInterval(1.0f);
+    sequence.AppendCallback([=] {
+        show(initItem, true);
+        show(top, false);
+        show(item, false);
+    });
     sequence.SetLoops(-1, Platform::LoopType::Restart).SetLink(gameObject());
 }
 
