@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <type_traits>
-#include <variant>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 #include "app/game/game_session.h"
 #include "common/ads/ad_manager.h"
