@@ -8,7 +8,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/device_services.h"
-#include "platform/remote/remote_content.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::UI::Base::DialogPatterns {
 
@@ -79,29 +78,13 @@ void ShowLoadingThenLoadScene(Platform::World& world, const Platform::AssetRef<P
                 // behind the loading screen.
                 Platform::Log::Error("Before loading '" + sceneAddress + "': " + e.what());
             }
-            LoadSceneUnderCover(world, sceneAddress, cover, SceneSource::Room);
+            LoadSceneUnderCover(world, sceneAddress, cover);
         },
         false);
 }
 
-namespace {
-// Completes with whether the scene is in place.
-Platform::Future<bool> StartSceneLoad(Platform::World& world, const std::string& address, SceneSource source) {
-    Platform::RemoteContent* remote = source == SceneSource::Room ? Platform::RemoteContent::CurrentIfAny() : nullptr;
-    if (!remote) return world.LoadScene(address);
-    Platform::Future<bool> loaded;
-    const Platform::RemoteContent::SceneOperation op = remote->LoadScene(address);
-    op.Then([op, loaded, address](Platform::OperationStatus status) {
-        const bool ok = status == Platform::OperationStatus::Succeeded;
-        if (!ok) Platform::Log::Error("Scene '" + address + "' could not be loaded: " + op.Error());
-        loaded.Complete(ok);
-    });
-    return loaded;
-}
-}  // namespace
-
-void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<GameObject> cover, SceneSource source) {
-    StartSceneLoad(world, sceneAddress, source).Then([&world, sceneAddress, coverRef = std::move(cover)](const bool& loaded) {
+void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<GameObject> cover) {
+    world.LoadScene(sceneAddress).Then([&world, sceneAddress, coverRef = std::move(cover)](const bool& loaded) {
         if (loaded) return;
         // The load has already logged why; the rest waits for the next frame, outside the
         // scene-load step of this one.

@@ -40,13 +40,9 @@ void DestroyRoot(Platform::GameObject& button);
 // L: a loading screen from the template, its body's showing tweens, then `onShown` (which
 // usually loads the next scene).
 void ShowLoading(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading, std::function<void()> onShown);
-// Where a scene comes from: a room's scenes through the remote content of the run (their bundle
-// is made ready in the cache first), or the engine's content folders when the run has no remote
-// content; built-in scenes ("Home") always from the install.
-enum class SceneSource { Room, BuiltIn };
-
-// A loading screen, then `beforeLoad` (if given) and the load of one of the room's scenes under
-// the screen (see LoadSceneUnderCover).
+// A loading screen, then `beforeLoad` (if given) and the scene load under the screen (see
+// LoadSceneUnderCover). Scenes load by address through the engine's content, where a room's
+// downloaded bundles are once the room has been opened.
 void ShowLoadingThenLoadScene(Platform::World& world, const Platform::AssetRef<Platform::Template>& loading,
                               const std::string& sceneAddress, std::function<void()> beforeLoad = {});
 
@@ -56,8 +52,7 @@ inline constexpr const char* kSceneLoadErrorDialog = "Prefabs/SceneLoadErrorCanv
 // put up for the change) is on screen. A scene that cannot be loaded must not strand the player
 // behind the cover: the cover goes, the input gate's scene-loading flag is released, and the
 // scene-load error dialog says so; the current scene stays as it was.
-void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<Platform::GameObject> cover,
-                         SceneSource source);
+void LoadSceneUnderCover(Platform::World& world, const std::string& sceneAddress, Platform::Ref<Platform::GameObject> cover);
 // The arriving side of a scene change: if an object tagged "LoadingPanel" exists, hides the first
 // TweenSetting of its hierarchy, destroys it and then runs `onHidden`. Returns false (running
 // nothing) when there is no loading screen.

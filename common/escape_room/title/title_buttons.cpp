@@ -25,7 +25,7 @@ void BackToHomeSceneButton::OnStart() {
     AddClickListener([this] {
         if (loadingRoomPrefab.Empty()) throw std::logic_error("BackToHomeSceneButton " + gameObject().Path() + " has no loadingRoomPrefab");
         Platform::GameObject& overlay = world().Instantiate(loadingRoomPrefab.address);
-        Patterns::LoadSceneUnderCover(world(), kHomeScene, &overlay, Patterns::SceneSource::BuiltIn);
+        Patterns::LoadSceneUnderCover(world(), kHomeScene, &overlay);
     });
 }
 
