@@ -1,6 +1,10 @@
 // Room scripts: handlers answer scripted events on their object, the bound API reaches objects,
 // components and scenes, and the sandbox stops every kind of hostile or runaway script with a log
 // line while the game goes on.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/content/content_error.h"
@@ -147,19 +151,24 @@ TEST_F(ScriptingTest, RuntimeErrorIsLoggedWithAddressAndHandlerAndTheGameGoesOn)
 }
 
 TEST_F(ScriptingTest, MainChunkFailuresLeaveTheScriptInert) {
+    const std::string failed = "Room script 'room1/Scripts/Door' failed to load: ";
     struct Case {
         const char* text;
-        const char* logged;
+        std::vector<std::string> logged;  // any one of them
     };
     const Case cases[] = {
-        {"return 5", "Room script 'room1/Scripts/Door' failed to load: the script returned number instead of a table of handlers"},
-        {"error('boom')", "Room script 'room1/Scripts/Door' failed to load: room1/Scripts/Door:1: boom"},
-        {"while true do end", "Room script 'room1/Scripts/Door' failed to load: room1/Scripts/Door:1: instruction budget exceeded"},
+        {"return 5", {failed + "the script returned number instead of a table of handlers"}},
+        {"error('boom')", {failed + "room1/Scripts/Door:1: boom"}},
+        // A runaway chunk is stopped by whichever limit it reaches first: the budget, or the
+        // deadline on a slow or busy machine.
+        {"while true do end",
+         {failed + "room1/Scripts/Door:1: instruction budget exceeded", failed + "room1/Scripts/Door:1: deadline of 50 ms exceeded"}},
     };
     for (const Case& c : cases) {
         log.Clear();
         GameObject& door = LoadDoor(c.text);
-        EXPECT_TRUE(log.Contains(c.logged)) << c.text << ": " << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(std::any_of(c.logged.begin(), c.logged.end(), [&](const std::string& line) { return log.Contains(line); }))
+            << c.text << ": " << ::testing::PrintToString(log.Texts());
         t.world.SendScriptEvent(door, "OnPushed");
     }
 }
