@@ -13,8 +13,9 @@ namespace Quillon::Home::Scripts {
 class RoomListFileOperator {
 public:
     // Fetches "game_info.json" (in test mode "game_info_test.json") from the content server and
-    // stores it as "<data folder>/game_info.json". Always completes; failures are logged and
-    // leave the stored copy as it was.
+    // stores it as "<data folder>/game_info.json", and beside it the key grant file
+    // "get_key_num.json" (fetched at the same time, kept the same way). Always completes;
+    // failures are logged and leave the stored copies as they were.
     static Platform::Task<void> Download();
     // Reads and parses the stored copy. Throws Object::CatalogueError when there is none or it is
     // not a catalogue.

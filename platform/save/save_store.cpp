@@ -148,7 +148,11 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 
 }  // namespace
 
-SaveStore::SaveStore(const std::filesystem::path& file) : file_(file), db_(std::make_unique<Db>()) {
+namespace {
+std::atomic<uint64_t> g_storesOpened{0};
+}  // namespace
+
+SaveStore::SaveStore(const std::filesystem::path& file) : file_(file), serial_(++g_storesOpened), db_(std::make_unique<Db>()) {
     const std::string where = "save store " + file.string();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) db_->Fail("cannot open " + where);

@@ -64,6 +64,9 @@ public:
     // platform/host/run_builder.h); it throws std::logic_error while there is none.
 
     const std::filesystem::path& File() const { return file_; }
+    // A number no other store opened in this process shares: state that game code keeps for a
+    // run beside the store tells by it that a new run (a restart) has begun.
+    uint64_t Serial() const { return serial_; }
 
     bool KeyExists(std::string_view key) const;
 
@@ -91,6 +94,7 @@ private:
 
     struct Db;
     std::filesystem::path file_;
+    uint64_t serial_;
     std::unique_ptr<Db> db_;
     mutable std::mutex mutex_;
 };

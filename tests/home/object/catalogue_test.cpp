@@ -1,6 +1,6 @@
 // The catalogue: fetching it from a real HTTP server on 127.0.0.1 into the data folder (success,
-// server and network failures, bodies that are not catalogues, test mode), reading the stored
-// copy field by field, room lookup and release days.
+// server and network failures, bodies that are not catalogues, test mode), the key grant file
+// fetched beside it, reading the stored copy field by field, room lookup and release days.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "common/constants/constants.h"
 #include "common/constants/test_manager.h"
+#include "common/key/load_get_key_num.h"
 #include "home/object/game_info.h"
 #include "home/object/room_list_file_operator.h"
 #include "platform/core/log.h"
@@ -21,6 +22,8 @@
 
 using namespace Quillon::Platform;
 using Quillon::Common::Scripts::Constants;
+using Quillon::Common::Scripts::Key::KeyGrantFileError;
+using Quillon::Common::Scripts::Key::LoadGetKeyNum;
 using Quillon::Home::Scripts::RoomListFileOperator;
 using Quillon::Home::Scripts::Object::CatalogueError;
 using Quillon::Home::Scripts::Object::GameInfo;
@@ -58,9 +61,18 @@ Reply Body(std::string body, int status = 200) {
     return r;
 }
 
+// The log lines of the catalogue itself, without those of the key grant file fetched beside it.
+Strings CatalogueLines(const LogCapture& log) {
+    Strings out;
+    for (const std::string& line : log.Texts())
+        if (line.rfind(LoadGetKeyNum::kFileName, 0) != 0) out.push_back(line);
+    return out;
+}
+
 class CatalogueTest : public ::testing::Test {
 protected:
     CatalogueTest() {
+        server.Serve("/get_key_num.json", Body(R"({"Num": 3})"));
         GameObject& o = t.world.CreateObject("TestManager");
         testManager = &o.AddComponent<TestManager>();
         t.Frames(1);
@@ -92,7 +104,7 @@ TEST_F(CatalogueTest, DownloadStoresTheBodyAsIsAndLoadJsonReadsEveryField) {
     server.Serve("/game_info.json", Body(kCatalogue));
     LogCapture log;
     Download();
-    EXPECT_EQ(log.Texts(), (Strings{"ダウンロード開始： " + server.BaseUrl() + "/game_info.json", "成功：game_info.json", "保存完了"}));
+    EXPECT_EQ(CatalogueLines(log), (Strings{"ダウンロード開始： " + server.BaseUrl() + "/game_info.json", "成功：game_info.json", "保存完了"}));
     EXPECT_EQ(ReadAll(Stored()), kCatalogue);
     EXPECT_FALSE(std::filesystem::exists(t.dataDir.Path() / "game_info.json.tmp"));
 
@@ -147,7 +159,7 @@ TEST_P(DownloadFailureTest, KeepsTheStoredCopyAndCompletes) {
     http.SetTimeoutLimit(0.3);
     LogCapture log;
     Download();
-    const Strings lines = log.Texts();
+    const Strings lines = CatalogueLines(log);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back().substr(0, std::string("エラー：").size() + std::string(GetParam().errorStart).size()),
               std::string("エラー：") + GetParam().errorStart)
@@ -187,8 +199,8 @@ TEST_F(CatalogueTest, AnUnreachableServerIsLoggedAndChangesNothing) {
     server.Stop();
     LogCapture log;
     Download();
-    ASSERT_EQ(log.Texts().size(), 2u);
-    EXPECT_EQ(log.Texts()[1].rfind("エラー：", 0), 0u);
+    ASSERT_EQ(CatalogueLines(log).size(), 2u);
+    EXPECT_EQ(CatalogueLines(log)[1].rfind("エラー：", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(Stored()));
     EXPECT_THROW(RoomListFileOperator::LoadJson(), CatalogueError) << "no stored copy yet";
 }
@@ -216,11 +228,40 @@ TEST_F(CatalogueTest, AFailedWriteIsLoggedAndTheDownloadStillCompletes) {
     server.Serve("/game_info.json", Body(kCatalogue));
     LogCapture log;
     Download();
-    ASSERT_EQ(log.Texts().size(), 3u);
-    EXPECT_EQ(log.Texts()[2].rfind("保存失敗：cannot write " + Stored().string(), 0), 0u) << log.Texts()[2];
+    ASSERT_EQ(CatalogueLines(log).size(), 3u);
+    EXPECT_EQ(CatalogueLines(log)[2].rfind("保存失敗：cannot write " + Stored().string(), 0), 0u) << CatalogueLines(log)[2];
     EXPECT_FALSE(log.Contains("保存完了"));
     EXPECT_TRUE(std::filesystem::is_directory(Stored()));
     EXPECT_THROW(RoomListFileOperator::LoadJson(), CatalogueError) << "a folder in place of the copy is unreadable";
+}
+
+TEST_F(CatalogueTest, TheKeyGrantFileIsStoredBesideTheCatalogueAndOnlyAGoodOneReplacesIt) {
+    const std::filesystem::path grant = t.dataDir.Path() / "get_key_num.json";
+    server.Serve("/game_info.json", Body(kCatalogue));
+    EXPECT_THROW(LoadGetKeyNum::LoadJson(), KeyGrantFileError) << "nothing before the first fetch";
+    LogCapture log;
+    Download();
+    EXPECT_TRUE(log.Contains("get_key_num.json: saved"));
+    EXPECT_EQ(LoadGetKeyNum::LoadJson(), 3);
+
+    struct Case {
+        const char* name;
+        Reply reply;
+    };
+    for (const Case& c : {Case{"missing on the server", Body("no", 404)}, Case{"an error page", Body("<html>busy</html>")},
+                          Case{"not a grant", Body(R"({"Num": "five"})")}}) {
+        SCOPED_TRACE(c.name);
+        server.Serve("/get_key_num.json", c.reply);
+        log.Clear();
+        Download();
+        EXPECT_FALSE(log.Contains("get_key_num.json: saved"));
+        EXPECT_EQ(ReadAll(grant), R"({"Num": 3})");
+        EXPECT_TRUE(log.Contains("保存完了")) << "the catalogue is stored all the same";
+    }
+    server.Serve("/get_key_num.json", Body(R"({"Num": 5})"));
+    Download();
+    EXPECT_EQ(LoadGetKeyNum::LoadJson(), 5) << "read afresh on every call";
+    EXPECT_FALSE(std::filesystem::exists(t.dataDir.Path() / "get_key_num.json.tmp"));
 }
 
 TEST_F(CatalogueTest, LoadJsonRaisesForAStoredCopyThatIsNotACatalogue) {
