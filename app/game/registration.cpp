@@ -18,6 +18,7 @@
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
+#include "home/ui/key_dialogs/key_dialogs.h"
 #include "home/ui/menu_popup/language_button.h"
 #include "home/ui/select_language_popup/select_language.h"
 #include "common/scripting/common_script_api.h"
@@ -61,6 +62,7 @@ void RegisterGameTypes() {
     Common::Scripts::Scripting::RegisterCommonScriptApi();
     Home::Scripts::UI::SelectLanguagePopup::RegisterSelectLanguagePopupComponents();
     Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
+    Home::Scripts::UI::RegisterKeyDialogsComponents();
 }
 
 }  // namespace Quillon::Game

@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -16,6 +18,9 @@
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/language/language_manager.h"
+#include "home/object/room_list_file_operator.h"
+#include "home/player_data/contents_release_manager.h"
+#include "home/ui/key_dialogs/room_dialogs.h"
 #include "platform/core/log.h"
 #include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
@@ -38,6 +43,9 @@ std::optional<RewardTargetType> RewardTarget(const std::string& name) {
         if (name == text) return target;
     return std::nullopt;
 }
+
+// The room tile's watch-advert dialog.
+constexpr const char* kWatchAdPopup = "Prefabs/WatchAdPopup";
 
 bool IsAdExpectation(const std::string& text) { return text == "interstitial" || text == "rewarded" || text == "none"; }
 
@@ -89,7 +97,7 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
                                   "expectInactive", "expectLog", "expectSaved", "screenshot", "pause", "resume", "restart",
                                   "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
-                                  "expectText"};
+                                  "expectText", "fetchCatalogue", "open", "openWatchAd"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -124,7 +132,7 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.saved = std::move(*value);
             s.label = "expectSaved " + s.text + " = " + v["value"].dump();
         } else if (s.kind == "pause" || s.kind == "resume" || s.kind == "restart" || s.kind == "watchAd" || s.kind == "closeAd" ||
-                   s.kind == "failNextAdShow") {
+                   s.kind == "failNextAdShow" || s.kind == "fetchCatalogue") {
             if (v != true) StepError(index, j, "'" + s.kind + "' takes true");
             s.label = s.kind;
         } else if (s.kind == "failNextAdLoad") {
@@ -355,11 +363,47 @@ private:
             Frames(1);
             return {};
         }
+        if (s.kind == "fetchCatalogue") return FetchCatalogue();
+        if (s.kind == "open") {  // as an opener button does: the template as a new root
+            World().Instantiate(s.text);
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "openWatchAd") {
+            // As the tile of a room the player has not released does on a tap, with the room's
+            // record from the stored catalogue.
+            const Home::Scripts::Object::GameInfo catalogue = Home::Scripts::RoomListFileOperator::LoadJson();
+            const Home::Scripts::Object::RoomStatus& room = catalogue.GetRoomStatus(s.text);
+            if (Home::Scripts::PlayerData::ContentsReleaseManager::IsReleased(room.Id))
+                return "the room is released: its tile would not open the watch-advert dialog";
+            Platform::GameObject& dialog = World().Instantiate(kWatchAdPopup);
+            auto* manager = dialog.GetComponent<Home::Scripts::UI::WatchAdPopup::WatchAdPopupManager>();
+            if (!manager) return std::string(kWatchAdPopup) + " has no WatchAdPopupManager on its root";
+            manager->Init(room);
+            Frames(1);
+            return {};
+        }
         if (s.kind == "restart") {
             session_->Quit();
             return StartSession() ? std::string{} : "the scene could not be loaded again";
         }
         return "unknown step";
+    }
+
+    // As the home screen does when it opens: the catalogue (and the key grant file beside it)
+    // fetched into the data folder, frames going on meanwhile.
+    std::string FetchCatalogue() {
+        auto done = std::make_shared<bool>(false);
+        World().StartTask([](std::shared_ptr<bool> flag) -> Platform::Task<void> {
+            co_await Home::Scripts::RoomListFileOperator::Download();
+            *flag = true;
+        }(done));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!*done && std::chrono::steady_clock::now() < giveUp) {
+            Frames(1);
+            if (!*done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return *done ? std::string{} : "the catalogue fetch did not end within 30 s";
     }
 
     // "Canvas/Title: the term 'app/language' in Hindi has 2 characters no font can draw", one

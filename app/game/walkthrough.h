@@ -11,7 +11,8 @@
 //    {"restart": true}, {"expectSaved": {"key": "study/PlayingTime", "value": 0.0}},
 //    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
 //    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"},
-//    {"expectText": {"object": "SelectLanguageCanvas/Body/Title", "text": "言語"}}]}
+//    {"expectText": {"object": "SelectLanguageCanvas/Body/Title", "text": "言語"}},
+//    {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
 // time) for the input gate to open first, as a player waits for an animation to end. The advert
@@ -25,6 +26,10 @@
 // (progress from an earlier play); expectSaved compares one. A value is written and compared as the
 // type its JSON reads as: true or false, an integer, a number with a fraction (float), a text, or
 // a list of integers.
+// fetchCatalogue fetches the catalogue and the key grant file into the data folder as the home
+// screen does; open puts up a template as a new root, as its opener button does; openWatchAd
+// opens the watch-advert dialog of a room the player has not released, as the room's tile does,
+// with the room's record from the stored catalogue.
 #pragma once
 
 #include <filesystem>

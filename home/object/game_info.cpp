@@ -270,6 +270,19 @@ std::optional<Platform::LocalDate> ParseReleaseDate(std::string_view text) {
     return date;
 }
 
+std::optional<std::string> RoomStatus::NameIn(Common::Scripts::Types::LanguageType language) const {
+    using Common::Scripts::Types::LanguageType;
+    switch (language) {
+        case LanguageType::English: return Name_EN;
+        case LanguageType::Japanese: return Name_JP;
+        case LanguageType::Korean: return Name_KO;
+        case LanguageType::Portuguese: return Name_PO;
+        case LanguageType::Spanish: return Name_SP;
+        case LanguageType::Hindi: return Name_HI;
+    }
+    return std::nullopt;
+}
+
 int32_t RoomStatus::UntilReleaseDays() const {
     const auto date = ParseReleaseDate(ReleaseDate);
     if (!date) throw CatalogueError("ReleaseDate \"" + ReleaseDate + "\" of room " + Id + " is not a date");

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/language/language_type.h"
 #include "platform/device/device_services.h"
 
 namespace Quillon::Home::Scripts::Object {
@@ -38,6 +39,10 @@ struct RoomStatus {
     float Difficulty = 0;
     std::string ReleaseStatus;
     std::string ReleaseDate;
+
+    // The title for a language (Name_EN for English, Name_JP for Japanese, ...), line breaks as
+    // authored; nothing for a value that is not one of the six languages.
+    std::optional<std::string> NameIn(Common::Scripts::Types::LanguageType language) const;
 
     // Calendar days from the device's local date today to the release date: positive before the
     // release, 0 on the day, negative after. Throws CatalogueError if ReleaseDate is not a date.

@@ -12,8 +12,8 @@ TEST(Walkthrough, ReadsEveryStepKind) {
         {"tap": "North/Door", "comment": "the door"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
         {"wait": 0.5}, {"expectState": {"name": "DoorOpen", "value": 1}}, {"expectActive": "A/B"}, {"expectInactive": "A/C"},
         {"expectLog": "Complete"}, {"screenshot": "a.png"}, {"pause": true}, {"resume": true}, {"restart": true},
-        {"language": "Hindi"}]})");
-    ASSERT_EQ(w.steps.size(), 14u);
+        {"language": "Hindi"}, {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}]})");
+    ASSERT_EQ(w.steps.size(), 17u);
     EXPECT_EQ(w.room, "r");
     EXPECT_EQ(w.steps[0].kind, "tap");
     EXPECT_EQ(w.steps[0].text, "North/Door");
@@ -21,6 +21,8 @@ TEST(Walkthrough, ReadsEveryStepKind) {
     EXPECT_EQ(w.steps[5].label, "expectState DoorOpen = 1");
     EXPECT_EQ(w.steps[12].kind, "restart");
     EXPECT_EQ(w.steps[13].label, "language Hindi");
+    EXPECT_EQ(w.steps[14].label, "fetchCatalogue");
+    EXPECT_EQ(w.steps[16].text, "study");
 }
 
 TEST(Walkthrough, SavedValuesKeepTheTypeTheirJsonReadsAs) {
@@ -52,6 +54,7 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
         {R"([{"expectSaved": {"key": "k", "value": [1.5]}}])",
          "walkthrough step 1 ({\"expectSaved\":{\"key\":\"k\",\"value\":[1.5]}}): 'expectSaved' takes {\"key\": text, \"value\": a save store value}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
+        {R"([{"open": ""}])", "walkthrough step 1 ({\"open\":\"\"}): 'open' takes a text"},
         {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language"},
         {R"([{"language": "hindi"}])", "walkthrough step 1 ({\"language\":\"hindi\"}): 'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi"},
         {R"([{"failNextAdLoad": 0}])", "walkthrough step 1 ({\"failNextAdLoad\":0}): 'failNextAdLoad' takes true or how many loads fail"},
