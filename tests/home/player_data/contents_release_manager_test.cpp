@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/host/run_builder.h"
+
 #include "common/player_data/save_keys.h"
 #include "home/player_data/contents_release_manager.h"
 #include "tests/support/test_world.h"
@@ -21,13 +23,14 @@ protected:
     SaveBoolMap Saved() const { return store->Load<SaveBoolMap>(SaveKeys::CONTENTS_RELEASE_STATUS, {{"absent", true}}); }
     // The app is closed and started again on the same data folder.
     void Restart() {
-        store.reset();
-        store = SaveStore::OpenInFolder(t.dataDir.Path());
-        store->MakeCurrent();
+        restarted.reset();
+        restarted = Quillon::Platform::RunBuilder().DataFolder(t.dataDir.Path()).Build();
+        store = &SaveStore::Current();
     }
 
     Quillon::Testing::TestWorld t;
-    std::unique_ptr<SaveStore>& store = t.save;
+    SaveStore* store = t.save;
+    std::unique_ptr<Quillon::Platform::Run> restarted;
 };
 
 TEST_F(ContentsReleaseManagerTest, AskingRecordsTheRoomAndReleasingTurnsItOn) {

@@ -51,6 +51,13 @@ RoomStatus Room(std::string id, std::string english) {
 
 class KeyDialogsTest : public Testing::ButtonFixture {
 protected:
+    KeyDialogsTest()
+        : ButtonFixture([](Platform::RunBuilder& run) {
+              Platform::DeploymentSettings settings;
+              settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
+              run.Settings(settings).Ads(std::make_unique<Platform::SimulatedAdNetwork>(Platform::SimulatedAdSettings{
+                  .loadLatencySeconds = 0.5, .fill = true, .initializationSeconds = 0.1, .interstitialSeconds = 5, .rewardedSeconds = 10}));
+          }) {}
     void SetUp() override {
         ButtonFixture::SetUp();
         Common::Scripts::Tween::RegisterTweenComponents();
@@ -60,16 +67,11 @@ protected:
         Platform::ComponentBuilder<CountingRoomList>("CountingRoomList", "CountingRoomList").Register();
         // The dialogs as the app ships them, with the app's pictures and terms.
         t.content.AddFolder(ESCAPE_BUILT_APP_CONTENT);
-        Platform::DeploymentSettings settings;
-        settings.ads.android = {"top-id", "bottom-id", "inter-id", "video-id"};
-        Platform::DeploymentSettings::SetCurrent(settings);
-        network.MakeCurrent();
         t.WriteContent("TestAdManager.json", R"({"name": "AdManager", "components": [{"type": "AdManager", "_doUseVideo": true}]})");
         ads = t.world.Instantiate("TestAdManager").GetComponent<AdManager>();
         list = &t.world.CreateObject("RoomList").AddComponent<CountingRoomList>();
         Frames(1);
     }
-    void TearDown() override { Platform::DeploymentSettings::ClearCurrent(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -114,8 +116,7 @@ protected:
     SaveBoolMap Released() const { return t.save->Load<SaveBoolMap>(SaveKeys::CONTENTS_RELEASE_STATUS, {}); }
     void WriteGrant(const std::string& text) { Testing::WriteFile(t.dataDir.Path() / "get_key_num.json", text); }
 
-    Platform::SimulatedAdNetwork network{{.loadLatencySeconds = 0.5, .fill = true, .initializationSeconds = 0.1,
-                                          .interstitialSeconds = 5, .rewardedSeconds = 10}};
+    Platform::SimulatedAdNetwork& network = t.run->Get<Platform::SimulatedAdNetwork>();
     AdManager* ads = nullptr;
     CountingRoomList* list = nullptr;
     Platform::LogCapture log;
