@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/content/content_json.h"
+
 namespace Quillon::ContentTool {
 namespace {
 
@@ -156,9 +158,9 @@ std::vector<int16_t> Render(const Json& r, const std::string& name) {
 std::vector<int16_t> RenderSound(const std::string& recipesJson, const std::string& name) {
     Json all;
     try {
-        all = Json::parse(recipesJson);
-    } catch (const Json::parse_error& e) {
-        Fail(name, std::string("not valid JSON: ") + e.what());
+        all = Platform::ParseContentJson(recipesJson, "recipes");
+    } catch (const std::exception& e) {
+        Fail(name, e.what());
     }
     if (!all.is_object() || !all.contains(name)) Fail(name, "no such recipe");
     return Render(all[name], name);
@@ -190,12 +192,7 @@ std::vector<std::string> SynthesiseAll(const std::filesystem::path& recipeFile, 
     if (!in) throw std::runtime_error("cannot read " + recipeFile.string());
     std::stringstream text;
     text << in.rdbuf();
-    Json all;
-    try {
-        all = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(recipeFile.string() + ": not valid JSON: " + e.what());
-    }
+    const Json all = Platform::ParseContentJson(text.str(), recipeFile.string());
     if (!all.is_object()) throw std::runtime_error(recipeFile.string() + ": expected an object of recipes");
     std::filesystem::create_directories(outDir);
     std::vector<std::string> names;

@@ -21,6 +21,7 @@
 #include "home/object/room_list_file_operator.h"
 #include "home/player_data/contents_release_manager.h"
 #include "home/ui/key_dialogs/room_dialogs.h"
+#include "platform/content/content_json.h"
 #include "platform/core/log.h"
 #include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
@@ -50,7 +51,14 @@ constexpr const char* kWatchAdPopup = "Prefabs/WatchAdPopup";
 bool IsAdExpectation(const std::string& text) { return text == "interstitial" || text == "rewarded" || text == "none"; }
 
 [[noreturn]] void StepError(size_t index, const Json& step, const std::string& what) {
-    throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + step.dump() + "): " + what);
+    throw std::runtime_error("walkthrough step " + std::to_string(index + 1) + " (" + Platform::JsonExcerpt(step) + "): " + what);
+}
+
+// A room state is a 32-bit integer; nlohmann would wrap a larger number silently.
+bool IsStateValue(const Json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    return std::in_range<int32_t>(v.get<int64_t>());
 }
 
 // The save store value a JSON value stands for; nothing for JSON that is none of them.
@@ -113,8 +121,8 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.label = "wait " + v.dump();
         } else if (s.kind == "expectState") {
             if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("value") ||
-                !v["value"].is_number_integer())
-                StepError(index, j, "'expectState' takes {\"name\": text, \"value\": integer}");
+                !IsStateValue(v["value"]))
+                StepError(index, j, "'expectState' takes {\"name\": text, \"value\": 32-bit integer}");
             s.text = v["name"].get<std::string>();
             s.number = v["value"].get<int>();
             s.label = "expectState " + s.text + " = " + std::to_string(static_cast<int>(s.number));
@@ -447,12 +455,7 @@ private:
 }  // namespace
 
 Walkthrough ParseWalkthrough(const std::string& text) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(std::string("walkthrough: not valid JSON: ") + e.what());
-    }
+    const Json j = Platform::ParseContentJson(text, "walkthrough");
     if (!j.is_object()) throw std::runtime_error("walkthrough: expected {\"room\", \"scene\", \"steps\"}");
     Walkthrough w;
     for (const char* key : {"room", "scene"}) {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/printable.h"
+
 namespace Quillon::Platform {
 
+// The message quotes content, so its control characters are escaped: an embedded NUL would
+// otherwise end what() early and a newline would forge log lines.
 class ContentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ContentError(const std::string& message) : std::runtime_error(Printable(message)) {}
 };
 
 class ContentSource;

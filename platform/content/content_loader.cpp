@@ -1,9 +1,11 @@
 #include "platform/content/content_loader.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <unordered_map>
 
+#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
 
 namespace Quillon::Platform {
@@ -47,6 +49,12 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
 
 namespace {
 
+// Content is downloaded, so what one file may build is bounded: a few nested templates that each
+// place the next ten times would otherwise expand to millions of objects, and templates placed
+// in templates deeper than the instantiation can follow would overflow the stack.
+constexpr size_t kMaxObjects = 50'000;
+constexpr int kMaxObjectDepth = 100;
+
 const std::set<std::string> kObjectKeys = {"name", "id", "tag", "active", "transform", "rect", "components", "children"};
 const std::set<std::string> kInstanceKeys = {"template", "name", "id", "active", "transform", "rect"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
@@ -73,7 +81,11 @@ public:
         ctx_.content = content;
     }
 
-    ObjectPrototype ParseObject(const Json& j, const std::string& parentPath) {
+    // The objects and levels that the file's objects build, templates expanded.
+    size_t ObjectCount() const { return objects_; }
+    int Depth() const { return depth_; }
+
+    ObjectPrototype ParseObject(const Json& j, const std::string& parentPath, int level = 1) {
         ctx_.objectPath = parentPath;
         ctx_.fields.clear();
         if (!j.is_object()) ctx_.Fail("expected an object, found " + JsonTypeName(j));
@@ -89,6 +101,7 @@ public:
         const std::string path = parentPath.empty() ? p.name : parentPath + "/" + p.name;
         ctx_.objectPath = path;
         CheckKeys(j, isInstance ? kInstanceKeys : kObjectKeys, isInstance ? "template instance" : "object", ctx_);
+        Count(isInstance ? p.instanceOf->objectCount : 1, level - 1 + (isInstance ? p.instanceOf->depth : 1));
         p.overridesPlacement = j.contains("transform") || j.contains("rect");
         ReadKey(j, "id", p.contentId, ctx_);
         ReadKey(j, "tag", p.tag, ctx_);
@@ -124,7 +137,7 @@ public:
         }
         if (auto ch = j.find("children"); ch != j.end()) {
             if (!ch->is_array()) ctx_.Fail("\"children\" must be an array");
-            for (const Json& c : *ch) p.children.push_back(ParseObject(c, path));
+            for (const Json& c : *ch) p.children.push_back(ParseObject(c, path, level + 1));
         }
         ctx_.objectPath = path;
         return p;
@@ -159,6 +172,15 @@ public:
     }
 
 private:
+    void Count(size_t objects, int depth) {
+        objects_ += objects;
+        depth_ = std::max(depth_, depth);
+        if (objects_ > kMaxObjects)
+            ctx_.Fail("builds more than " + std::to_string(kMaxObjects) + " objects (templates expanded), more than a file may");
+        if (depth_ > kMaxObjectDepth)
+            ctx_.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (templates expanded)");
+    }
+
     // {"template": address, ...}: the template's root with this entry's overrides.
     void LoadInstance(const Json& j, ObjectPrototype& p) {
         ctx_.fields = {"template"};
@@ -217,20 +239,14 @@ private:
 
     ReadContext ctx_;
     std::set<std::string> ids_;
+    size_t objects_ = 0;
+    int depth_ = 0;
 };
-
-Json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
-    }
-}
 
 }  // namespace
 
 ScenePrototype ParseScene(const std::string& text, const std::string& file, ContentSource* content) {
-    const Json j = ParseJson(text, file);
+    const Json j = ParseContentJson(text, file);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         throw ContentError(file + ": a scene file is {\"objects\": [...]}");
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -246,12 +262,14 @@ ScenePrototype ParseScene(const std::string& text, const std::string& file, Cont
 }
 
 Template ParseTemplate(const std::string& text, const std::string& file, ContentSource* content) {
-    const Json j = ParseJson(text, file);
+    const Json j = ParseContentJson(text, file);
     Parser parser(file, content);
     Template t;
     t.address = file;
     t.root = parser.ParseObject(j, "");
     parser.CheckReferences({&t.root});
+    t.objectCount = parser.ObjectCount();
+    t.depth = parser.Depth();
     return t;
 }
 

@@ -6,8 +6,28 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
+#include "platform/core/log.h"
 
 namespace Quillon::Platform {
+namespace {
+
+// Templates placed in templates are loaded recursively; deeper chains are refused before they
+// can exhaust the stack (the loader's own object depth limit is far below this anyway).
+constexpr size_t kMaxTemplateNesting = 64;
+
+// Whether `file` (which exists) is inside `folder` once links are followed: content may link
+// within its folder, but a link must not reach files elsewhere on the device.
+bool StaysInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    const auto root = std::filesystem::canonical(folder, ec);
+    if (ec) return false;
+    const auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    return rootEnd == root.end();
+}
+
+}  // namespace
 
 void ContentStore::AddFolder(std::filesystem::path folder) {
     folders_.push_back(std::move(folder));
@@ -35,7 +55,9 @@ std::optional<std::filesystem::path> ContentStore::Resolve(const std::string& ad
         for (const auto& ext : extensions) {
             std::filesystem::path candidate = folder / (address + ext);
             std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+            if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+            if (StaysInside(candidate, folder)) return candidate;
+            Log::Warning("Content file " + candidate.string() + " links outside its folder and is not read");
         }
     return std::nullopt;
 }
@@ -64,6 +86,9 @@ std::shared_ptr<const Template> ContentStore::LoadTemplate(const std::string& ad
     if (auto it = templates_.find(address); it != templates_.end()) return it->second;
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), address) != loadingTemplates_.end())
         throw ContentError("template '" + address + "' contains an instance of itself");
+    if (loadingTemplates_.size() >= kMaxTemplateNesting)
+        throw ContentError("template '" + address + "' is placed inside templates nested more than " +
+                           std::to_string(kMaxTemplateNesting) + " deep");
     const std::string text = ReadText(address, {".json"});
     loadingTemplates_.push_back(address);
     std::shared_ptr<Template> tmpl;

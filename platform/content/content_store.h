@@ -22,7 +22,8 @@ public:
     const std::vector<std::filesystem::path>& Folders() const { return folders_; }
 
     // The file for `address` with one of `extensions` (".json", ".png", ...), first folder first.
-    // Addresses that could leave the folders ("..", absolute paths) are rejected.
+    // Addresses that could leave the folders ("..", absolute paths) are rejected, and so are files
+    // that links lead out of their folder.
     std::optional<std::filesystem::path> Resolve(const std::string& address,
                                                  const std::vector<std::string>& extensions) const override;
     // Throws ContentError when the address does not resolve or cannot be read.

@@ -4,13 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_json.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
@@ -38,6 +41,16 @@ concept IsNamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
 template <class T, class = void>
 struct FieldCodec;
 
+namespace detail {
+// A JSON number as T, refusing what T cannot hold: 1e300 would load as infinity.
+template <class T>
+T FiniteNumber(const Json& j, ReadContext& ctx) {
+    const T v = j.get<T>();
+    if (!std::isfinite(v)) ctx.Fail("the number " + j.dump() + " is out of range for a float");
+    return v;
+}
+}  // namespace detail
+
 inline std::string JsonTypeName(const Json& j) { return j.type_name(); }
 
 // Codecs for plain values have no references.
@@ -64,6 +77,13 @@ struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "int"; }
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected int, found " + JsonTypeName(j));
+        // nlohmann converts out-of-range numbers by wrapping them, so the range is checked here.
+        using Limits = std::numeric_limits<T>;
+        const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())
+                                                 : std::in_range<T>(j.get<long long>());
+        if (!fits)
+            ctx.Fail("the number " + j.dump() + " is out of range (" + std::to_string(Limits::min()) + " to " +
+                     std::to_string(Limits::max()) + ")");
         v = j.get<T>();
     }
 };
@@ -74,7 +94,7 @@ struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "float"; }
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected float, found " + JsonTypeName(j));
-        v = j.get<T>();
+        v = detail::FiniteNumber<T>(j, ctx);
     }
 };
 
@@ -123,7 +143,7 @@ inline float ReadComponentFloat(const Json& j, const char* key, size_t index, fl
     }
     if (!v) return fallback;
     if (!v->is_number()) ctx.Fail(std::string("expected a number for '") + key + "', found " + JsonTypeName(*v));
-    return v->get<float>();
+    return FiniteNumber<float>(*v, ctx);
 }
 inline void CheckVectorShape(const Json& j, size_t minSize, size_t maxSize, const char* kind, ReadContext& ctx) {
     if (j.is_array()) {
@@ -210,7 +230,7 @@ namespace detail {
 inline std::string ReadRefId(const Json& j, ReadContext& ctx) {
     if (j.is_null()) return {};
     if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '#')
-        ctx.Fail("expected a reference \"#id\", found " + j.dump());
+        ctx.Fail("expected a reference \"#id\", found " + JsonExcerpt(j));
     return j.get<std::string>().substr(1);
 }
 }  // namespace detail

@@ -46,6 +46,10 @@ struct ObjectPrototype {
 struct Template {
     std::string address;
     ObjectPrototype root;
+    // What one instance builds, with the templates it places expanded: the loader refuses
+    // templates that would build more objects, or nest deeper, than the game can hold.
+    size_t objectCount = 1;
+    int depth = 1;
 };
 
 // A scene file: its root objects.

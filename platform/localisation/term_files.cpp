@@ -23,7 +23,8 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
+        // A link could lead out of the content folder, so term files are read only as plain files.
+        if (entry.path().extension() == ".json" && !entry.is_symlink(ec) && entry.is_regular_file(ec)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         const std::string language = file.stem().string();
@@ -37,7 +38,7 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
         nlohmann::json json;
         try {
             json = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {  // numbers out of range too, not only syntax
             problems.push_back({"", language, file, std::string("not valid JSON: ") + e.what()});
             continue;
         }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
 
 namespace Quillon::Platform {
@@ -74,12 +75,7 @@ std::shared_ptr<const Sprite> AssetLoader<Sprite>::Load(ContentSource& content, 
         std::ifstream in(*sidecar, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ReadContext ctx{sidecar->string(), "", {}, nullptr};
-        Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            ctx.Fail(std::string("not valid JSON: ") + e.what());
-        }
+        const Json j = ParseContentJson(text, ctx.file);
         SpriteSidecar side;
         FieldCodec<SpriteSidecar>::Read(j, side, ctx);
         if (side.rect.width > 0 && side.rect.height > 0) sprite->rect = side.rect;

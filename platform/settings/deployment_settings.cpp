@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/run_service.h"
 
@@ -108,12 +109,7 @@ std::string ResolveServerUrl(std::string url, const std::filesystem::path& setti
 DeploymentSettings DeploymentSettings::Parse(const std::string& json, const std::filesystem::path& file) {
     ReadContext ctx;
     ctx.file = file.string();
-    Json j;
-    try {
-        j = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        ctx.Fail(std::string("not valid JSON: ") + e.what());
-    }
+    const Json j = ParseContentJson(json, ctx.file);
     DeploymentSettings s;
     FieldCodec<DeploymentSettings>::Read(j, s, ctx);
     auto fail = [&](const char* field, const std::string& message) {

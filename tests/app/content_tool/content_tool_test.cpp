@@ -38,6 +38,8 @@ TEST(SoundSynth, FaultsNameTheRecipe) {
         {R"({"a": {"tracks": [{"notes": "H9:1"}]}})", "sound recipe a.tracks[0]: unknown note 'H9'"},
         {R"({"a": {}})", "sound recipe a: a recipe needs 'voices' or 'tracks'"},
         {R"({"b": {}})", "sound recipe a: no such recipe"},
+        {R"({"a": {"voices": [{"length": 1e400}]}})",
+         "sound recipe a: recipes: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         try {

@@ -44,13 +44,18 @@ TEST(Walkthrough, SavedValuesKeepTheTypeTheirJsonReadsAs) {
 
 TEST(Walkthrough, MalformedStepsAreNamed) {
     struct Case {
-        const char* steps;
-        const char* message;
+        std::string steps;
+        std::string message;
     } cases[] = {
         {R"([{"tap": "A"}, {"jump": "B"}])", "walkthrough step 2 ({\"jump\":\"B\"}): unknown step 'jump'"},
         {R"([{"wait": "long"}])", "walkthrough step 1 ({\"wait\":\"long\"}): 'wait' takes a number of seconds"},
         {R"([{"tap": "A", "wait": 1}])", "walkthrough step 1 ({\"tap\":\"A\",\"wait\":1}): a step does one thing; found 'tap' and 'wait'"},
-        {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": integer}"},
+        {R"([{"expectState": {"name": "X"}}])", "walkthrough step 1 ({\"expectState\":{\"name\":\"X\"}}): 'expectState' takes {\"name\": text, \"value\": 32-bit integer}"},
+        {R"([{"expectState": {"name": "X", "value": 1099511627776}}])",
+         "walkthrough step 1 ({\"expectState\":{\"name\":\"X\",\"value\":1099511627776}}): 'expectState' takes {\"name\": text, \"value\": 32-bit integer}"},
+        {R"([{"wait": 1e400}])", "walkthrough: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"[" + std::string(65'000, '[') + std::string(65'000, ']') + "]", "walkthrough: not valid JSON: values nest deeper than 128 levels"},
+        {R"([{"jump": ")" + std::string(1'000, 'x') + R"("}])", "walkthrough step 1 ({\"jump\":\"" + std::string(51, 'x') + "...): unknown step 'jump'"},
         {R"([{"expectSaved": {"key": "k", "value": [1.5]}}])",
          "walkthrough step 1 ({\"expectSaved\":{\"key\":\"k\",\"value\":[1.5]}}): 'expectSaved' takes {\"key\": text, \"value\": a save store value}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},

@@ -2,12 +2,18 @@
 // kind of fault names the file, the object path and the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
 #include "platform/content/field_codec.h"
+#include "platform/core/log.h"
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
+using Quillon::Testing::TempDir;
 using Quillon::Testing::TestWorld;
 
 namespace {
@@ -133,9 +139,22 @@ TEST_F(ContentTest, NumbersSelectEnumerationMembers) {
 
 struct BadCase {
     const char* what;
-    const char* json;
-    const char* message;  // the whole message must name file, object path and field
+    std::string json;
+    std::string message;  // the whole message must name file, object path and field
 };
+
+// `n` copies of `open`, then `inner`, then `n` copies of `close`.
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < n; ++i) out += close;
+    return out;
+}
+
+std::string OneComponent(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Everything", )" + fields + "}]}]}";
+}
 
 std::ostream& operator<<(std::ostream& out, const BadCase& c) { return out << c.what; }
 
@@ -172,12 +191,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "Scenes/Bad.json: A: Everything.target: \"#a\" (A) does not carry a component of the referenced type"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "compnents": []}]})", "Scenes/Bad.json: A: unknown object key 'compnents'"},
         BadCase{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "Scenes/Bad.json: B: duplicate id 'x'"},
-        BadCase{"not a scene", R"([1, 2])", "Scenes/Bad.json: a scene file is {\"objects\": [...]}"}));
+        BadCase{"not a scene", R"([1, 2])", "Scenes/Bad.json: a scene file is {\"objects\": [...]}"},
+        // Hostile files: nesting that would exhaust the stack, numbers that do not fit, long values
+        // and control characters in error texts.
+        BadCase{"children nested past the limit",
+                R"({"objects": [)" + Nested(R"({"name": "A", "children": [)", R"({"name": "B"})", "]}", 12'000) + "]}",
+                "Scenes/Bad.json: not valid JSON: values nest deeper than 128 levels"},
+        BadCase{"arrays nested in a reference field", OneComponent(R"("other": )" + Nested("[", "", "]", 65'000)),
+                "Scenes/Bad.json: not valid JSON: values nest deeper than 128 levels"},
+        BadCase{"a number beyond double", OneComponent(R"("f": 1e400)"),
+                "Scenes/Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        BadCase{"an int beyond 64 bits", OneComponent(R"("i": 18446744073709551615)"),
+                "Scenes/Bad.json: A: Everything.i: the number 18446744073709551615 is out of range (-2147483648 to 2147483647)"},
+        BadCase{"an int beyond 32 bits", OneComponent(R"("conds": [[{"stateName": "S", "stateNum": -2147483649}]])"),
+                "Scenes/Bad.json: A: Everything.conds[0][0].stateNum: the number -2147483649 is out of range (-2147483648 to 2147483647)"},
+        BadCase{"an int list item beyond 32 bits", OneComponent(R"("ints": [1, 1099511627776])"),
+                "Scenes/Bad.json: A: Everything.ints[1]: the number 1099511627776 is out of range (-2147483648 to 2147483647)"},
+        BadCase{"a float beyond float", OneComponent(R"("f": 1e300)"),
+                "Scenes/Bad.json: A: Everything.f: the number 1e+300 is out of range for a float"},
+        BadCase{"a position beyond float", R"({"objects": [{"name": "A", "transform": {"position": [1e300, 0, 0]}}]})",
+                "Scenes/Bad.json: A: transformposition: the number 1e+300 is out of range for a float"},
+        BadCase{"a long value quoted in an error", OneComponent(R"("other": [")" + std::string(10'000, 'x') + R"("])"),
+                "Scenes/Bad.json: A: Everything.other: expected a reference \"#id\", found [\"" + std::string(58, 'x') + "..."},
+        BadCase{"control characters in a name", R"({"objects": [{"name": "A\u0000\nB", "components": [{"type": "Nope"}]}]})",
+                "Scenes/Bad.json: A\\x00\\nB: unknown component type 'Nope'"}));
 
 TEST_F(ContentTest, MissingAndUnsafeAddressesAreContentErrors) {
     EXPECT_THROW(t.content.LoadTemplate("Nowhere"), ContentError);
     EXPECT_THROW(t.content.LoadScene("../etc/passwd"), ContentError);
     EXPECT_THROW(t.content.LoadScene("/abs/path"), ContentError);
+    try {
+        t.content.LoadTemplate(std::string("room1/Prefabs/T\0x", 17));
+        FAIL();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "'room1/Prefabs/T\\x00x' is not a valid content address");
+    }
     t.WriteContent("Broken.json", "{not json");
     try {
         t.content.LoadScene("Broken");
@@ -213,6 +261,66 @@ TEST_F(ContentTest, TemplateInstancesInAFileAreBuiltWithOverridesAndTheirOwnRefe
     EXPECT_EQ(t.world.ActiveScene().roots[1]->Name(), "Box");
     EXPECT_FALSE(t.world.ActiveScene().roots[1]->ActiveSelf());
     EXPECT_EQ(t.world.ActiveScene().roots[1]->transform().LocalPosition(), (Vector3{1, 2, 3})) << "the template's own placement";
+}
+
+TEST_F(ContentTest, TemplatesThatBuildTooMuchOrNestTooDeepAreContentErrors) {
+    // Nine templates, each placing the next ten times, would build 10^8 objects.
+    for (int level = 1; level < 9; ++level) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) children += std::string(i ? ", " : "") + R"({"template": "Bomb/T)" + std::to_string(level + 1) + "\"}";
+        t.WriteContent("Bomb/T" + std::to_string(level) + ".json", R"({"name": "N", "children": [)" + children + "]}");
+    }
+    t.WriteContent("Bomb/T9.json", R"({"name": "Leaf"})");
+    // A chain of templates, each placing the next.
+    for (int level = 0; level < 3'300; ++level)
+        t.WriteContent("Chain/T" + std::to_string(level) + ".json",
+                       R"({"name": "L", "children": [{"template": "Chain/T)" + std::to_string(level + 1) + R"("}]})");
+    t.WriteContent("Chain/T3300.json", R"({"name": "End"})");
+    // Objects 60 deep in a template, placed 60 deep in another.
+    t.WriteContent("Deep/Inner.json", Nested(R"({"name": "I", "children": [)", R"({"name": "Core"})", "]}", 59));
+    t.WriteContent("Deep/Outer.json", Nested(R"({"name": "O", "children": [)", R"({"template": "Deep/Inner"})", "]}", 59));
+    struct Case {
+        const char* address;
+        const char* message;  // part of the error, naming the file at fault
+    };
+    const Case cases[] = {
+        {"Bomb/T1", "Bomb/T4.json: N/N: builds more than 50000 objects (templates expanded), more than a file may"},
+        {"Chain/T0", "template 'Chain/T64' is placed inside templates nested more than 64 deep"},
+        {"Deep/Outer", "/I: objects nest deeper than 100 levels (templates expanded)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            t.content.LoadTemplate(c.address);
+            ADD_FAILURE() << c.address << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentTest, LinksOutOfTheContentFolderAreNotFollowed) {
+    TempDir outside;
+    {
+        std::ofstream(outside.Path() / "Secret.json") << R"({"name": "Secret"})";
+    }
+    t.WriteContent("room1/Prefabs/Box.json", R"({"name": "Box"})");
+    const auto prefabs = t.contentDir.Path() / "room1/Prefabs";
+    std::filesystem::create_symlink(outside.Path() / "Secret.json", prefabs / "Secret.json");
+    std::filesystem::create_symlink("/etc/passwd", prefabs / "Passwd.json");
+    std::filesystem::create_symlink(prefabs / "Box.json", prefabs / "Alias.json");
+    LogCapture log;
+    for (const char* address : {"room1/Prefabs/Secret", "room1/Prefabs/Passwd"}) {
+        try {
+            t.content.LoadTemplate(address);
+            ADD_FAILURE() << address << " loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), "no content at address '" + std::string(address) + "'");
+        }
+    }
+    const auto texts = log.Texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& line) { return line.ends_with("links outside its folder and is not read"); }), 2)
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(t.content.LoadTemplate("room1/Prefabs/Alias")->root.name, "Box") << "links inside the folder are fine";
 }
 
 TEST_F(ContentTest, ATemplateContainingItselfIsAContentError) {

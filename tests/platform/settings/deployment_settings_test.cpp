@@ -54,6 +54,8 @@ TEST(DeploymentSettingsTest, FaultsNameTheFileAndTheField) {
         {Minimal(R"(, "links": {"playstoreUrl": "x"})"), "s.json: .links: unknown field 'playstoreUrl' of links"},
         {Minimal(R"(, "ads": {"isTest": "yes"})"), "s.json: .ads.isTest: expected bool"},
         {Minimal(R"(, "analytics": {"uploadBatchSize": 0})"), "s.json: .analytics.uploadBatchSize: must be positive"},
+        {Minimal(R"(, "ads": {"loadLatencySeconds": 1e400})"), "s.json: not valid JSON: [json.exception.out_of_range.406]"},
+        {Minimal(R"(, "analytics": {"uploadBatchSize": 4294967297})"), "s.json: .analytics.uploadBatchSize: the number 4294967297 is out of range"},
         {R"({"contentSigningPublicKey": ")" + kKey + "\"}", "s.json: .contentServerUrl: the content server address is missing"},
         {R"({"contentServerUrl": "file:x", "contentSigningPublicKey": "abc"})",
          "s.json: .contentSigningPublicKey: expected a public key of 64 hex digits"},
