@@ -490,7 +490,7 @@ TEST_F(SandboxTest, AllowedLibrariesWork) {
 
 TEST_F(SandboxTest, BudgetIsPerCall) {
     // Each call may use most of the budget; only one call exceeding it fails.
-    ScriptSandbox sandbox("test", ScriptLimits{100'000, 4u * 1024u * 1024u});
+    ScriptSandbox sandbox("test", ScriptLimits{100'000, 4u * 1024u * 1024u, std::chrono::seconds(5)});
     const LuaScript script{"test/Budget", "return { Spin = function(obj) for i = 1, 20000 do end end }"};
     auto handlers = sandbox.Load(script);
     ASSERT_TRUE(handlers);
@@ -499,7 +499,7 @@ TEST_F(SandboxTest, BudgetIsPerCall) {
 }
 
 TEST_F(SandboxTest, ObjectsHandedToEveryCallDoNotFillTheMemoryCap) {
-    ScriptSandbox sandbox("test", ScriptLimits{1'000'000, 256u * 1024u});
+    ScriptSandbox sandbox("test", ScriptLimits{1'000'000, 256u * 1024u, std::chrono::seconds(5)});
     const LuaScript script{"test/Many", "return { E = function(obj) local a, b = obj.parent, obj.parent.name end }"};
     auto handlers = sandbox.Load(script);
     ASSERT_TRUE(handlers);
