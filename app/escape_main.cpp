@@ -17,6 +17,7 @@
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/run_builder.h"
+#include "platform/push/local_push_messaging.h"
 #include "platform/render/window_host.h"
 #include "platform/save/save_store.h"
 #include "platform/settings/deployment_settings.h"
@@ -123,6 +124,9 @@ int main(int argc, char** argv) {
     play->add_option("--settings", settingsFile, "deployment settings file (default: settings.json of the built-in content)");
     DeviceOptions deviceOptions;
     AddDeviceOptions(*play, deviceOptions);
+    std::vector<std::string> pushTokens, pushSenders;
+    play->add_option("--push-token", pushTokens, "push messaging on this machine: deliver this registration token (repeatable)");
+    play->add_option("--push-message", pushSenders, "push messaging on this machine: deliver a message from this sender (repeatable)");
 
     Quillon::Game::WalkthroughCommand walkthrough(app, DefaultContentDir(argv[0]).parent_path());
 
@@ -139,6 +143,16 @@ int main(int argc, char** argv) {
         }
         RunBuilder builder;
         builder.Device(std::make_unique<DesktopDevice>(deviceOptions, !headless)).ContentFolder(contentDir);
+        if (!pushTokens.empty() || !pushSenders.empty()) {
+            auto push = std::make_unique<LocalPushMessaging>();
+            for (std::string& token : pushTokens) push->InjectToken(std::move(token));
+            for (std::string& sender : pushSenders) {
+                PushMessage message;
+                message.From = std::move(sender);
+                push->InjectMessage(std::move(message));
+            }
+            builder.Push(std::move(push));
+        }
         try {
             builder.SettingsFile(settingsFile.empty() ? std::filesystem::path(contentDir) / DeploymentSettings::kFileName
                                                       : std::filesystem::path(settingsFile));

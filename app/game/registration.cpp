@@ -30,6 +30,8 @@
 #include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/room_script.h"
 #include "platform/ui/slider.h"
+#include "tools/push_messaging/push_messaging_manager.h"
+#include "tools/screenshot/screen_shot.h"
 
 namespace Quillon::Game {
 
@@ -63,6 +65,8 @@ void RegisterGameTypes() {
     Home::Scripts::UI::SelectLanguagePopup::RegisterSelectLanguagePopupComponents();
     Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
     Home::Scripts::UI::RegisterKeyDialogsComponents();
+    Tools::RegisterPushMessagingComponents();
+    Common::Scripts::Tool::RegisterScreenShotComponents();
 }
 
 }  // namespace Quillon::Game

@@ -23,6 +23,8 @@
 #include "home/ui/key_dialogs/room_dialogs.h"
 #include "platform/content/content_json.h"
 #include "platform/core/log.h"
+#include "platform/core/screen_capture.h"
+#include "platform/input/keyboard_input.h"
 #include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/render/scene_renderer.h"
@@ -105,7 +107,7 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
                                   "expectInactive", "expectLog", "expectSaved", "screenshot", "pause", "resume", "restart",
                                   "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
-                                  "expectText", "fetchCatalogue", "open", "openWatchAd"};
+                                  "expectText", "fetchCatalogue", "open", "openWatchAd", "key"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -169,7 +171,8 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     }
     if (s.kind == "language" && !Common::Scripts::Types::LanguageTypeFromName(s.text))
         StepError(index, j, "'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi");
-    if (s.kind.empty()) StepError(index, j, "a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language");
+    if (s.kind == "key" && !Platform::KeyCodeFromName(s.text)) StepError(index, j, "'key' takes a letter or a digit");
+    if (s.kind.empty()) StepError(index, j, "a step needs one of tap, tapItem, press, release, key, wait, expect..., screenshot, pause, resume, restart, language");
     return s;
 }
 
@@ -225,6 +228,7 @@ private:
             for (const SavedEntry& entry : w_.saved) WriteSaved(Platform::SaveStore::Current(), entry);
             seeded_ = true;
         }
+        if (o_.takeScreenshots) CaptureWithOffscreenPicture();
         const int64_t before = session_->host().world().FrameCount();
         const bool ok = session_->Start();
         Frames(2);
@@ -233,6 +237,20 @@ private:
     }
 
     Platform::World& World() { return session_->host().world(); }
+
+    // What the game asks to capture (the screenshot tool's key) is drawn offscreen after the
+    // frame, as the window would draw it.
+    void CaptureWithOffscreenPicture() {
+        Platform::ScreenCapture& capture = Platform::ScreenCapture::Current();
+        capture.SetWriter([this](const std::filesystem::path& file, std::string& error) { return Picture().Save(World(), file, error); });
+        World().AddFrameStep(Platform::FrameStep::Draw, [&capture] { capture.WritePending(); });
+    }
+
+    Platform::OffscreenPicture& Picture() {
+        const Platform::ScreenInfo& screen = session_->device().Screen();
+        if (!picture_) picture_ = std::make_unique<Platform::OffscreenPicture>(screen.width, screen.height, o_.contentRoot / "app");
+        return *picture_;
+    }
 
     void Frames(int n) {
         session_->host().Frames(n);
@@ -264,6 +282,15 @@ private:
             if (s.kind == "tap") host.Tap(at), result_.frames += 2;
             if (s.kind == "press") host.Press(at), result_.frames += 1;
             if (s.kind == "release") host.Release(at), result_.frames += 1;
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "key") {  // down for one frame, up the next, as a quick press on a keyboard
+            auto& keyboard = Platform::KeyboardInput::Current();
+            const Platform::KeyCode key = *Platform::KeyCodeFromName(s.text);
+            keyboard.Press(key);
+            Frames(1);
+            keyboard.Release(key);
             Frames(1);
             return {};
         }
@@ -315,10 +342,8 @@ private:
         if (s.kind == "screenshot") {
             if (!o_.takeScreenshots) return {};
             const std::filesystem::path file = std::filesystem::path(s.text).is_absolute() ? std::filesystem::path(s.text) : o_.screenshotDir / s.text;
-            const Platform::ScreenInfo& screen = session_->device().Screen();
-            if (!picture_) picture_ = std::make_unique<Platform::OffscreenPicture>(screen.width, screen.height, o_.contentRoot / "app");
             std::string error;
-            if (!picture_->Save(World(), file, error)) return error;
+            if (!Picture().Save(World(), file, error)) return error;
             return DescribeTextFaults(picture_->TextFaults());
         }
         if (s.kind == "pause") {

@@ -4,7 +4,7 @@
 // "N passed, M failed" line.
 //
 // {"room": "study", "scene": "study/Scenes/Title", "saved": {"Clear/study": true}, "steps": [
-//    {"tap": "North/Radio"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
+//    {"tap": "North/Radio"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"}, {"key": "P"},
 //    {"wait": 1.5}, {"expectState": {"name": "RadioOn", "value": 1}},
 //    {"expectActive": "ItemDetailCanvas"}, {"expectInactive": "MainCanvas/MovePanel/BackButton"},
 //    {"expectLog": "Complete"}, {"screenshot": "north.png"}, {"pause": true}, {"resume": true},
@@ -20,7 +20,8 @@
 // app's callers do; expectAd names what covers the screen (interstitial, rewarded, none); watchAd
 // plays the advert on the screen to its end and closes it, closeAd closes it at once; the next
 // load (or N loads) or the next show fails; offline true or false takes the device off the
-// network and back. expectText compares a label's text. A screenshot step also fails when a label
+// network and back. expectText compares a label's text. key presses a keyboard key (a letter or
+// digit) for one frame; what the game captures meanwhile is drawn offscreen. A screenshot step also fails when a label
 // on the picture has a character no font can draw or text that overflows it, naming the label's
 // term and the language. "saved" holds save store values written before the first scene starts
 // (progress from an earlier play); expectSaved compares one. A value is written and compared as the

@@ -4,9 +4,12 @@
 #include "platform/analytics/local_analytics.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/device/headless_device.h"
+#include "platform/core/screen_capture.h"
 #include "platform/http/http_client.h"
+#include "platform/input/keyboard_input.h"
 #include "platform/input/pointer_input.h"
 #include "platform/localisation/localisation.h"
+#include "platform/push/desktop_push_messaging.h"
 #include "platform/remote/remote_content.h"
 #include "platform/save/save_store.h"
 #include "platform/tween/tween.h"
@@ -68,6 +71,11 @@ RunBuilder& RunBuilder::Ads(std::unique_ptr<AdvertisingSdk> sdk) {
     return *this;
 }
 
+RunBuilder& RunBuilder::Push(std::unique_ptr<PushMessagingService> push) {
+    push_ = std::move(push);
+    return *this;
+}
+
 std::unique_ptr<Run> RunBuilder::Build() {
     if (!device_ && !dataFolder_) throw std::logic_error("a run needs a data folder or a device");
     std::unique_ptr<Run> run(new Run());
@@ -103,6 +111,11 @@ std::unique_ptr<Run> RunBuilder::Build() {
     // Its notifications come on its own thread; the ad manager detaches from it when destroyed.
     if (!ads_) ads_ = std::make_unique<SimulatedAdNetwork>(AdNetworkSettings(settings.ads));
     run->Own<AdvertisingSdk>(std::move(ads_));
+    run->Own<KeyboardInput>(std::make_unique<KeyboardInput>(world));
+    run->Own<ScreenCapture>(std::make_unique<ScreenCapture>());
+    // Its check and events come on its own thread, which ends with it.
+    if (!push_) push_ = std::make_unique<DesktopPushMessaging>();
+    run->Own<PushMessagingService>(std::move(push_));
 
     for (auto& add : extras_) add(*run);
     return run;

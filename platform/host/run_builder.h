@@ -5,7 +5,8 @@
 //   deployment settings, device, save store (in the device's data folder), analytics recorder,
 //   world, content folders, localisation, pointer input, HTTP client, remote content (the
 //   settings' content server, cached in the data folder), audio output, tweens, the ad network,
-//   then the services added with Add (in the order they were added).
+//   keyboard input, screen capture, push messaging, then the services added with Add (in the
+//   order they were added).
 //
 // Ownership: the Run owns each of them, and each is the current instance of its service
 // (`T::Current()`) from the moment it is made until the run ends; nothing else installs services.
@@ -29,6 +30,7 @@ namespace Quillon::Platform {
 class AdvertisingSdk;
 class AudioSystem;
 class DeviceServices;
+class PushMessagingService;
 
 class RunBuilder {
 public:
@@ -53,6 +55,8 @@ public:
     RunBuilder& Audio(std::function<std::unique_ptr<AudioSystem>(World&)> make);
     // The advertising SDK; default the local ad network set up from the settings' ads.
     RunBuilder& Ads(std::unique_ptr<AdvertisingSdk> sdk);
+    // The push messaging service; default the desktop's, whose dependencies are unavailable.
+    RunBuilder& Push(std::unique_ptr<PushMessagingService> push);
 
     // A service of a layer above the platform, made after the platform's own (in the order of
     // these calls) and current as `Service` for the run's life.
@@ -74,6 +78,7 @@ private:
     std::vector<std::filesystem::path> contentFolders_;
     std::function<std::unique_ptr<AudioSystem>(World&)> audio_;
     std::unique_ptr<AdvertisingSdk> ads_;
+    std::unique_ptr<PushMessagingService> push_;
     std::vector<std::function<void(Run&)>> extras_;
 };
 

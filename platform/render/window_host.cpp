@@ -7,7 +7,9 @@
 
 #include "platform/audio/mixer_audio.h"
 #include "platform/core/log.h"
+#include "platform/core/screen_capture.h"
 #include "platform/device/device_services.h"
+#include "platform/input/keyboard_input.h"
 #include "platform/render/scene_renderer.h"
 
 namespace Quillon::Platform {
@@ -84,8 +86,14 @@ WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) {
     scene_ = std::make_unique<SceneRenderer>(renderer_, FindFontChain(DefaultFontFolders(folders.empty() ? std::filesystem::path() : folders.front())),
                                              std::move(output));
     RefreshScreen();
-    world().AddFrameStep(FrameStep::Draw, [this] {
-        if (running_) drawn_ = scene_->Draw(world(), ScreenSize());
+    ScreenCapture& capture = ScreenCapture::Current();
+    capture.SetWriter([this](const std::filesystem::path& file, std::string& error) { return SaveScreenshot(file, error); });
+    world().AddFrameStep(FrameStep::Draw, [this, &capture] {
+        if (!running_) return;
+        // An unchanged frame is not drawn again, and the renderer may no longer hold the last one.
+        if (capture.HasPending()) scene_->Invalidate();
+        drawn_ = scene_->Draw(world(), ScreenSize());
+        capture.WritePending();
     });
 }
 
@@ -126,6 +134,7 @@ bool WindowHost::HandleEvents() {
     const Vector2 screen = ScreenSize();
     const float sx = ww > 0 ? screen.x / ww : 1, sy = wh > 0 ? screen.y / wh : 1;
     PointerInput& pointer = engine_->pointer();
+    KeyboardInput& keyboard = KeyboardInput::Current();
     auto fingerPointer = [&](SDL_FingerID id) {
         auto it = fingers_.find(id);
         if (it != fingers_.end()) return it->second;
@@ -159,6 +168,15 @@ bool WindowHost::HandleEvents() {
                         break;
                     default:
                         break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = KeyCodeFromName(SDL_GetKeyName(e.key.keysym.sym))) {
+                    if (e.type == SDL_KEYDOWN)
+                        keyboard.Press(*key);
+                    else
+                        keyboard.Release(*key);
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -1,9 +1,12 @@
 // Walkthrough files: every step kind is read, and a malformed step is named by number and text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "app/game/walkthrough.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Game;
 
@@ -12,8 +15,8 @@ TEST(Walkthrough, ReadsEveryStepKind) {
         {"tap": "North/Door", "comment": "the door"}, {"tapItem": "Key"}, {"press": "East/Lamp"}, {"release": "East/Lamp"},
         {"wait": 0.5}, {"expectState": {"name": "DoorOpen", "value": 1}}, {"expectActive": "A/B"}, {"expectInactive": "A/C"},
         {"expectLog": "Complete"}, {"screenshot": "a.png"}, {"pause": true}, {"resume": true}, {"restart": true},
-        {"language": "Hindi"}, {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}]})");
-    ASSERT_EQ(w.steps.size(), 17u);
+        {"language": "Hindi"}, {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}, {"key": "p"}]})");
+    ASSERT_EQ(w.steps.size(), 18u);
     EXPECT_EQ(w.room, "r");
     EXPECT_EQ(w.steps[0].kind, "tap");
     EXPECT_EQ(w.steps[0].text, "North/Door");
@@ -23,6 +26,7 @@ TEST(Walkthrough, ReadsEveryStepKind) {
     EXPECT_EQ(w.steps[13].label, "language Hindi");
     EXPECT_EQ(w.steps[14].label, "fetchCatalogue");
     EXPECT_EQ(w.steps[16].text, "study");
+    EXPECT_EQ(w.steps[17].label, "key p");
 }
 
 TEST(Walkthrough, SavedValuesKeepTheTypeTheirJsonReadsAs) {
@@ -60,12 +64,13 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
          "walkthrough step 1 ({\"expectSaved\":{\"key\":\"k\",\"value\":[1.5]}}): 'expectSaved' takes {\"key\": text, \"value\": a save store value}"},
         {R"([{"restart": 1}])", "walkthrough step 1 ({\"restart\":1}): 'restart' takes true"},
         {R"([{"open": ""}])", "walkthrough step 1 ({\"open\":\"\"}): 'open' takes a text"},
-        {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, wait, expect..., screenshot, pause, resume, restart, language"},
+        {R"([{}])", "walkthrough step 1 ({}): a step needs one of tap, tapItem, press, release, key, wait, expect..., screenshot, pause, resume, restart, language"},
         {R"([{"language": "hindi"}])", "walkthrough step 1 ({\"language\":\"hindi\"}): 'language' takes one of English, Japanese, Korean, Portuguese, Spanish, Hindi"},
         {R"([{"failNextAdLoad": 0}])", "walkthrough step 1 ({\"failNextAdLoad\":0}): 'failNextAdLoad' takes true or how many loads fail"},
         {R"([{"requestVideo": "Keys"}])",
          "walkthrough step 1 ({\"requestVideo\":\"Keys\"}): 'requestVideo' takes GetKey, WatchHint, WatchAnswer or ReleaseOmake"},
         {R"([{"expectAd": "banner"}])", "walkthrough step 1 ({\"expectAd\":\"banner\"}): 'expectAd' takes interstitial, rewarded or none"},
+        {R"([{"key": "F1"}])", "walkthrough step 1 ({\"key\":\"F1\"}): 'key' takes a letter or a digit"},
         {R"([{"offline": "yes"}])", "walkthrough step 1 ({\"offline\":\"yes\"}): 'offline' takes true (offline) or false (online again)"},
     };
     for (const Case& c : cases) {
@@ -78,4 +83,35 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
     }
     EXPECT_THROW(ParseWalkthrough(R"({"room": "r", "steps": []})"), std::runtime_error);
     EXPECT_THROW(ParseWalkthrough("[not json"), std::runtime_error);
+}
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// The screenshot tool's key in a headless run: the picture it writes is the frame as drawn, the
+// same picture a screenshot step takes of the still room.
+TEST(Walkthrough, TheScreenshotKeyWritesTheDrawnFrame) {
+    Quillon::Testing::TempDir dir;
+    const std::filesystem::path step = dir.Path() / "step.png";
+    const Walkthrough w = ParseWalkthrough(R"({"room": "study", "scene": "study/Scenes/Main", "steps": [
+        {"wait": 1.5}, {"key": "P"}, {"screenshot": ")" + step.string() + R"("}]})");
+    std::ostringstream out;
+    const WalkthroughResult result = RunWalkthrough(w, {ESCAPE_BUILT_CONTENT, dir.Path() / "data", dir.Path(), true, ""}, out);
+    ASSERT_EQ(result.failed, 0) << out.str();
+
+    std::vector<std::filesystem::path> captured;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "SS" / "English")) captured.push_back(entry.path());
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(captured[0].extension(), ".png");
+    const std::string picture = Bytes(captured[0]);
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    EXPECT_EQ(picture, Bytes(step));
 }
