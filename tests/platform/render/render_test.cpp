@@ -12,7 +12,9 @@
 #include <iterator>
 
 #include "common/ui/camera_init.h"
+#include "platform/core/screen_capture.h"
 #include "platform/device/headless_device.h"
+#include "platform/input/keyboard_input.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
 #include "platform/render/scene_renderer.h"
@@ -471,6 +473,58 @@ TEST_F(Offscreen, TouchesArePointerContactsToo) {
     finger(SDL_FINGERUP, 0.51f, 0.5f);
     ASSERT_TRUE(host->Run({2, std::nullopt}));
     EXPECT_EQ(log, (std::vector<std::string>{"click by 1"}));
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// Presses P on the window after two blue frames have been drawn, asks for a capture when P goes
+// down, and in that same frame turns the background red: a capture written before the frame is
+// drawn would still be blue.
+class CaptureOnP : public Component {
+public:
+    std::filesystem::path file;
+    Camera* camera = nullptr;
+    int frames = 0;
+    int captures = 0;
+    bool heldAtRelease = false;
+
+protected:
+    void OnUpdate() override {
+        ++frames;
+        if (frames == 2) PushKey(SDL_KEYDOWN, SDLK_p);
+        if (frames == 4) {
+            heldAtRelease = KeyboardInput::Current().GetKey(KeyCode::P);
+            PushKey(SDL_KEYUP, SDLK_p);
+        }
+        if (!KeyboardInput::Current().GetKeyDown(KeyCode::P)) return;
+        ++captures;
+        ScreenCapture::Current().CaptureAfterDraw(file);
+        camera->backgroundColor = {1, 0, 0, 1};
+    }
+};
+
+TEST_F(Offscreen, KeysFromTheWindowReachTheGameAndACaptureHoldsTheFrameAsDrawn) {
+    Open(540, 960);
+    GameObject& cam = MakeCamera({0, 0, 1, 1});
+    auto& tool = host->world().CreateObject("Tool").AddComponent<CaptureOnP>();
+    tool.camera = cam.GetComponent<Camera>();
+    tool.file = content.Path() / "captured.png";
+    ASSERT_TRUE(host->Run({6, std::nullopt}));
+
+    EXPECT_EQ(tool.captures, 1) << "one press, one capture";
+    EXPECT_TRUE(tool.heldAtRelease);
+    EXPECT_FALSE(KeyboardInput::Current().GetKey(KeyCode::P));
+    SDL_Surface* loaded = IMG_Load(tool.file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(shot->w, 540);
+    ExpectPixel(At(270, 480), {255, 0, 0}, "the frame of the key press");
 }
 
 TEST_F(Offscreen, WithoutADisplayOrTheOffscreenDriverNoWindowOpens) {
