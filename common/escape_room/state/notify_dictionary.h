@@ -22,22 +22,52 @@ class NotifyDictionary : public std::unordered_map<TKey, TValue> {
     using Base = std::unordered_map<TKey, TValue>;
 
 public:
-    // One registered callback. Copies compare equal, so the value handed to RegistCallback can be
-    // handed to ReleaseCallback later; two callbacks made separately from the same lambda differ.
+    // One registered callback. Two callbacks are equal when they call the same function: the same
+    // free function, the same comparable function object with an equal value, or the same
+    // captureless lambda (its type is its code). A capturing lambda holds state that cannot be
+    // compared, so only copies of the one Callback made from it are equal to it.
     class Callback {
     public:
         template <class F>
             requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::invocable<F&, const TValue&>)
-        Callback(F&& f)  // NOLINT: implicit, so a lambda can be passed where a callback is expected
-            : fn_(std::make_shared<const std::function<void(const TValue&)>>(std::forward<F>(f))) {}
+        Callback(F&& f)  // NOLINT: implicit, so a function can be passed where a callback is expected
+            : fn_(std::make_shared<const Function>(std::forward<F>(f))),
+              sameTarget_(&SameTarget<std::decay_t<F>>),
+              hash_(HashOf<std::decay_t<F>>()) {}
 
         void operator()(const TValue& value) const { (*fn_)(value); }
-        friend bool operator==(const Callback& a, const Callback& b) { return a.fn_ == b.fn_; }
-        // Equal callbacks have the same identity, by which a release finds its registration.
-        const void* Identity() const { return fn_.get(); }
+        friend bool operator==(const Callback& a, const Callback& b) {
+            if (a.fn_ == b.fn_) return true;
+            return a.fn_->target_type() == b.fn_->target_type() && a.sameTarget_(*a.fn_, *b.fn_);
+        }
+        // Equal callbacks have equal hashes, by which a release finds its registration.
+        size_t Hash() const { return hash_; }
 
     private:
-        std::shared_ptr<const std::function<void(const TValue&)>> fn_;
+        using Function = std::function<void(const TValue&)>;
+
+        // Called only for two functions holding a target of type F.
+        template <class F>
+        static bool SameTarget(const Function& a, const Function& b) {
+            if constexpr (std::equality_comparable<F>)
+                return *a.template target<F>() == *b.template target<F>();
+            else
+                return std::is_empty_v<F>;
+        }
+        template <class F>
+        size_t HashOf() const {
+            const size_t type = fn_->target_type().hash_code();
+            if constexpr (requires(const F& f) { std::hash<F>{}(f); })
+                return type ^ std::hash<F>{}(*fn_->template target<F>());
+            else if constexpr (std::is_empty_v<F> || std::equality_comparable<F>)
+                return type;  // equal values share the hash; operator== tells them apart
+            else
+                return std::hash<const void*>{}(fn_.get());
+        }
+
+        std::shared_ptr<const Function> fn_;
+        bool (*sameTarget_)(const Function&, const Function&);
+        size_t hash_;
     };
 
     // The handle of one registration. Copies share the handle, so the registration is released at
@@ -120,7 +150,7 @@ public:
 
 private:
     // A key's registrations in order. A release only marks its slot released, found by the
-    // callback's identity, and the list is compacted once the released slots outnumber the live
+    // callback's hash, and the list is compacted once the released slots outnumber the live
     // ones: registering and releasing are constant time however many objects watch the key.
     struct CallbackList {
         struct Slot {
@@ -128,25 +158,31 @@ private:
             bool live;
         };
         std::vector<Slot> slots;
-        std::unordered_multimap<const void*, size_t> byIdentity;  // the live slots of each callback identity
+        std::unordered_multimap<size_t, size_t> byHash;  // the live slots of each callback hash
         size_t live = 0;
 
         void Add(Callback callback) {
-            byIdentity.emplace(callback.Identity(), slots.size());
+            byHash.emplace(callback.Hash(), slots.size());
             slots.push_back({std::move(callback), true});
             ++live;
         }
         void Remove(const Callback& callback) {
             // The most recently added of the equal ones: the highest slot (nearly always the only one).
-            auto [first, last] = byIdentity.equal_range(callback.Identity());
-            if (first == last) return;
-            auto latest = first;
+            auto [first, last] = byHash.equal_range(callback.Hash());
+            auto latest = last;
             for (auto it = first; it != last; ++it)
-                if (it->second > latest->second) latest = it;
+                if (slots[it->second].callback == callback && (latest == last || it->second > latest->second)) latest = it;
+            if (latest == last) return;
             slots[latest->second].live = false;
-            byIdentity.erase(latest);
+            byHash.erase(latest);
             --live;
             if (slots.size() - live > live) Compact();
+        }
+        bool Contains(const Callback& callback) const {
+            auto [first, last] = byHash.equal_range(callback.Hash());
+            for (auto it = first; it != last; ++it)
+                if (slots[it->second].callback == callback) return true;
+            return false;
         }
         // The index keeps its entries (only released slots left it); their slot numbers move.
         void Compact() {
@@ -158,7 +194,7 @@ private:
                     moved[i] = kept.size();
                     kept.push_back(std::move(slots[i]));
                 }
-            for (auto& entry : byIdentity) entry.second = moved[entry.second];
+            for (auto& entry : byHash) entry.second = moved[entry.second];
             slots = std::move(kept);
         }
     };
@@ -177,7 +213,7 @@ private:
 
     static void Release(CallbackMap& callbacks, const TKey& key, const Callback& callback) {
         const auto entry = callbacks.find(key);
-        if (entry == callbacks.end() || !entry->second || !entry->second->byIdentity.count(callback.Identity())) return;
+        if (entry == callbacks.end() || !entry->second || !entry->second->Contains(callback)) return;
         Writable(entry->second).Remove(callback);
     }
 

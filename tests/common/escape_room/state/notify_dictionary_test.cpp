@@ -38,10 +38,20 @@ struct WriteCase {
 
 std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.what; }
 
+// Callbacks that are not lambdas, as a caller registers and later releases them by name.
+std::vector<std::string>* g_calls = nullptr;
+void NoteFree(int v) { g_calls->push_back("free=" + std::to_string(v)); }
+struct Noter {
+    std::string name;
+    void operator()(int v) const { g_calls->push_back(name + "=" + std::to_string(v)); }
+    bool operator==(const Noter&) const = default;
+};
+
 class NotifyWrites : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(NotifyWrites, CallTheExpectedCallbacksInOrder) {
     Fixture f;
+    g_calls = &f.calls;
     GetParam().act(f);
     EXPECT_EQ(f.calls, GetParam().calls);
 }
@@ -112,6 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
                       f.table["a"] = 1;
                   },
                   {"x=1", "y=1"}},
+        WriteCase{"releasing a function by name removes the registration made with it",
+                  [](Fixture& f) {
+                      f.table.RegistCallback("a", NoteFree);
+                      f.table.RegistCallback("a", Noter{"n1"});
+                      f.table.RegistCallback("a", Noter{"n2"});
+                      f.table.ReleaseCallback("a", &NoteFree);
+                      f.table.ReleaseCallback("a", Noter{"n1"});
+                      f.table["a"] = 1;
+                  },
+                  {"n2=1"}},
+        WriteCase{"a captureless lambda is the same callback wherever it is passed; a capturing one only as one Callback",
+                  [](Fixture& f) {
+                      const auto plain = [](int v) { g_calls->push_back("plain=" + std::to_string(v)); };
+                      f.table.RegistCallback("a", plain);
+                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.table.ReleaseCallback("a", plain);
+                      f.table.ReleaseCallback("a", f.Recorder("x"));  // made anew: another callback
+                      f.table["a"] = 1;
+                  },
+                  {"x=1"}},
         WriteCase{"after ClearAllCallback nobody is notified until a new registration",
                   [](Fixture& f) {
                       f.table.RegistCallback("a", f.Recorder("x"));
