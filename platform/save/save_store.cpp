@@ -112,8 +112,9 @@ struct SaveStore::Db {
         if (handle) sqlite3_close(handle);
     }
 
+    template <class Error = SaveError>
     [[noreturn]] void Fail(const std::string& what) const {
-        throw SaveError(what + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
+        throw Error(what + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
     }
     void Exec(const char* sql, const std::string& what) {
         if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
@@ -187,7 +188,7 @@ bool SaveStore::KeyExists(std::string_view key) const {
     const int rc = sqlite3_step(db_->exists);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    db_->Fail("cannot read save key " + Quoted(key));
+    db_->Fail<SaveReadError>("cannot read save key " + Quoted(key));
 }
 
 namespace {
@@ -260,7 +261,7 @@ std::optional<T> SaveStore::Find(std::string_view key) const {
     BindKey(stmt, key);
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) db_->Fail("cannot read save key " + Quoted(key));
+    if (rc != SQLITE_ROW) db_->Fail<SaveReadError>("cannot read save key " + Quoted(key));
     const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     const std::string stored = type ? type : "";
     if (stored != TypeName<T>())

@@ -38,8 +38,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The value under a key is of another type or cannot be read.
+// Damage: the value under a key is of another type or its bytes cannot be decoded. What was saved
+// there is lost, so callers may rebuild it.
 class SaveValueError : public SaveError {
+public:
+    using SaveError::SaveError;
+};
+
+// The database could not be read (locked, failing storage, not a save store any more). Nothing is
+// known about the values, so callers must not treat them as damaged and save over them.
+class SaveReadError : public SaveError {
 public:
     using SaveError::SaveError;
 };
@@ -68,14 +76,17 @@ public:
     // run beside the store tells by it that a new run (a restart) has begun.
     uint64_t Serial() const { return serial_; }
 
+    // Throws SaveReadError when the database cannot be read.
     bool KeyExists(std::string_view key) const;
 
-    // Throws SaveError when the key is missing or holds another type.
+    // Throws SaveError when the key is missing, SaveValueError when it holds another type or an
+    // unreadable value, SaveReadError when the database cannot be read.
     template <SaveValue T>
     T Load(std::string_view key) const;
     // The default when the key is missing. A value of another type or an unreadable one is
     // logged as an error (naming the key and both types) and the default returned, so a damaged
-    // entry never stops the game; the entry stays until it is saved over.
+    // entry never stops the game; the entry stays until it is saved over. A database that cannot
+    // be read is not a damaged entry: its SaveReadError reaches the caller.
     template <SaveValue T>
     T Load(std::string_view key, const T& defaultValue) const;
     std::string Load(std::string_view key, const char* defaultValue) const {

@@ -1,6 +1,7 @@
 #include "common/escape_room/state/state_manager.h"
 
 #include <map>
+#include <optional>
 
 #include "common/escape_room/state/game_manager.h"
 #include "common/extension/analytics_handler.h"
@@ -10,8 +11,9 @@ namespace Quillon::Common::Scripts::EscapeRoom::State {
 
 namespace Log = Platform::Log;
 using Platform::SaveBoolMap;
-using Platform::SaveError;
 using Platform::SaveIntMap;
+using Platform::SaveReadError;
+using Platform::SaveValueError;
 using Platform::SaveStore;
 
 namespace {
@@ -22,30 +24,40 @@ constexpr const char* kItemFlagsKey = "ItemFirstGetStates";
 void StateManager::OnCreated() {
     if (!SetSingleton()) return;
     isStore_ = true;
+    try {
+        LoadOrCreateData();
+    } catch (const SaveReadError& e) {
+        // Nothing is known about what the database holds, so it is not damage: the room plays
+        // from its initial states and this visit never saves them over the player's progress.
+        Log::Error(std::string(e.what()) + "; the room starts from its initial states and its saved progress is left alone");
+        savesBlocked_ = true;
+        FillStates();
+        FillItemFirstGetStates();
+    }
+    RegisterClearMysteryCallbacks();
+}
 
+void StateManager::LoadOrCreateData() {
     SaveStore& store = SaveStore::Current();
     const std::string statesKey = GameManager::RoomKey(kStatesKey);
-    if (store.KeyExists(statesKey)) {
-        SaveIntMap saved;
-        bool readable = true;
-        try {
-            saved = store.Load<SaveIntMap>(statesKey);
-        } catch (const SaveError& e) {
-            Log::Error(e.what());
-            readable = false;
-        }
-        if (readable && LoadSavedStates(saved)) {
-            LoadItemFirstGetStates(store);
-        } else {
-            Log::Info("データの破損を確認しました。再作成します。");
-            CreateNewStateData();
-            CreateNewItemFirstGetData();
-        }
+    if (!store.KeyExists(statesKey)) {
+        CreateNewStateData();
+        CreateNewItemFirstGetData();
+        return;
+    }
+    std::optional<SaveIntMap> saved;
+    try {
+        saved = store.Load<SaveIntMap>(statesKey);
+    } catch (const SaveValueError& e) {
+        Log::Error(e.what());
+    }
+    if (saved && LoadSavedStates(*saved)) {
+        LoadItemFirstGetStates(store);
     } else {
+        Log::Info("データの破損を確認しました。再作成します。");
         CreateNewStateData();
         CreateNewItemFirstGetData();
     }
-    RegisterClearMysteryCallbacks();
 }
 
 bool StateManager::LoadSavedStates(const SaveIntMap& saved) {
@@ -64,17 +76,22 @@ void StateManager::LoadItemFirstGetStates(SaveStore& store) {
         CreateNewItemFirstGetData();
         return;
     }
-    bool readable = true;
+    std::optional<SaveBoolMap> saved;
     try {
-        ItemFirstGetStates = store.Load<SaveBoolMap>(key);
-    } catch (const SaveError& e) {
+        saved = store.Load<SaveBoolMap>(key);
+    } catch (const SaveValueError& e) {
         Log::Error(e.what());
-        readable = false;
     }
-    if (!readable || ItemFirstGetStates.size() != itemNameList.size()) {
-        Log::Info("アイテム初取得ステートデータの破損を確認しました。再作成します。");
-        CreateNewItemFirstGetData();
+    // As with the states: a table that lacks a listed item, whatever its size, would fail that
+    // item's first pick-up, so it is damaged too.
+    bool fits = saved && saved->size() == itemNameList.size();
+    for (size_t i = 0; fits && i < itemNameList.size(); ++i) fits = saved->contains(itemNameList[i]);
+    if (fits) {
+        ItemFirstGetStates = std::move(*saved);
+        return;
     }
+    Log::Info("アイテム初取得ステートデータの破損を確認しました。再作成します。");
+    CreateNewItemFirstGetData();
 }
 
 void StateManager::RegisterClearMysteryCallbacks() {
@@ -89,16 +106,31 @@ void StateManager::RegisterClearMysteryCallbacks() {
 void StateManager::SetToAllStates(const std::string& key, int value) { AllStates[key] = value; }
 
 void StateManager::SaveStates() {
+    if (savesBlocked_) {
+        Log::Warning("AllStates are not saved: the saved progress could not be read at the start of the room");
+        return;
+    }
     Log::Info("AllStates are saved!!");
-    SaveStore::Current().Save(GameManager::RoomKey(kStatesKey), SaveIntMap(AllStates.begin(), AllStates.end()));
+    WriteStates();
 }
 
 void StateManager::SaveItemFirstGetStates() {
+    if (savesBlocked_) {
+        Log::Warning("ItemFirstGetStates are not saved: the saved progress could not be read at the start of the room");
+        return;
+    }
+    WriteItemFirstGetStates();
+}
+
+void StateManager::WriteStates() {
+    SaveStore::Current().Save(GameManager::RoomKey(kStatesKey), SaveIntMap(AllStates.begin(), AllStates.end()));
+}
+
+void StateManager::WriteItemFirstGetStates() {
     SaveStore::Current().Save(GameManager::RoomKey(kItemFlagsKey), ItemFirstGetStates);
 }
 
-void StateManager::CreateNewStateData() {
-    Log::Info("データ初期化開始");
+void StateManager::FillStates() {
     AllStates.clear();
     const auto& initial = specialInitStates.Table();
     for (const std::string& name : stateNameList) {
@@ -106,18 +138,29 @@ void StateManager::CreateNewStateData() {
         const auto it = initial.find(name);
         AllStates.Add(name, it == initial.end() ? 0 : it->second);
     }
-    SaveStore::Current().Save(GameManager::RoomKey(kStatesKey), SaveIntMap(AllStates.begin(), AllStates.end()));
-    Log::Info("データ初期化完了");
 }
 
-void StateManager::CreateNewItemFirstGetData() {
-    Log::Info("アイテム取得データ初期化開始");
+void StateManager::FillItemFirstGetStates() {
     ItemFirstGetStates.clear();
     for (const std::string& name : itemNameList) {
         Log::Info("itemName: " + name);
         if (!ItemFirstGetStates.try_emplace(name, false).second) throw Scripts::Tool::DuplicateKeyError(name);
     }
-    SaveItemFirstGetStates();
+}
+
+// A rebuild is asked for (a start without usable data, or the player's reset), so it is saved
+// even where SaveStates would refuse: it replaces the progress on purpose.
+void StateManager::CreateNewStateData() {
+    Log::Info("データ初期化開始");
+    FillStates();
+    WriteStates();
+    Log::Info("データ初期化完了");
+}
+
+void StateManager::CreateNewItemFirstGetData() {
+    Log::Info("アイテム取得データ初期化開始");
+    FillItemFirstGetStates();
+    WriteItemFirstGetStates();
     Log::Info("アイテム取得データ初期化完了");
 }
 

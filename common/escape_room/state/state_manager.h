@@ -37,7 +37,8 @@ public:
 
     // AllStates[key] = value, with notification.
     void SetToAllStates(const std::string& key, int value);
-    // Saves a plain copy of AllStates under "<roomId>/AllStates".
+    // Saves a plain copy of AllStates under "<roomId>/AllStates". Both saves are refused, with a
+    // warning, in a visit whose saved progress could not be read.
     void SaveStates();
     // Saves a plain copy of ItemFirstGetStates under "<roomId>/ItemFirstGetStates".
     void SaveItemFirstGetStates();
@@ -57,16 +58,28 @@ protected:
     void OnQuit() override;
 
 private:
+    // Loads both tables, or rebuilds (and saves) what is missing or damaged. A damaged value is
+    // one the store cannot decode or that no longer fits the room; a database that cannot be read
+    // throws SaveReadError instead.
+    void LoadOrCreateData();
     // The saved state table if it fits the room: as many entries as stateNameList, each listed
-    // name present. Anything else (including a value the store cannot read) is damaged data.
+    // name present.
     bool LoadSavedStates(const Platform::SaveIntMap& saved);
     void LoadItemFirstGetStates(Platform::SaveStore& store);
+    // The tables from the authored lists, in memory only.
+    void FillStates();
+    void FillItemFirstGetStates();
+    void WriteStates();
+    void WriteItemFirstGetStates();
     // Reports every write of a puzzle-clear state as "clearMystery".
     void RegisterClearMysteryCallbacks();
 
     // Only the copy that claimed the singleton saves; a second copy removing itself must not
     // write its empty tables over the room's progress.
     bool isStore_ = false;
+    // The saved progress could not be read at the start: saving the in-memory tables would
+    // replace progress that may still be there.
+    bool savesBlocked_ = false;
 };
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::State

@@ -172,6 +172,19 @@ TEST_F(SaveStoreTest, ALoadWithADefaultLogsADamagedOrMistypedValueAndKeepsIt) {
     EXPECT_TRUE(log.Contains("save key 'BGMVolume': the stored float is unreadable (not a number); using the default"));
 }
 
+TEST_F(SaveStoreTest, ADatabaseThatCannotBeReadIsAReadErrorNotDamageEvenWithADefault) {
+    auto store = Open();
+    store->Save<float>("room1/PlayingTime", 100);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE save_values RENAME TO kept", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_THROW(store->KeyExists("room1/PlayingTime"), SaveReadError);
+    EXPECT_THROW(store->Load<float>("room1/PlayingTime"), SaveReadError);
+    EXPECT_THROW(store->Load<float>("room1/PlayingTime", 0.0f), SaveReadError);
+    EXPECT_THROW(store->Save<float>("room1/PlayingTime", 0.0f), SaveError);
+}
+
 TEST_F(SaveStoreTest, AFileThatIsNoDatabaseIsReportedWithItsPath) {
     WriteFile(File(), std::string(4096, 'x'));
     try {

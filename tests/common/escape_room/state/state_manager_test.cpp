@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <map>
 #include <optional>
@@ -234,10 +235,51 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true,
                   {kItemsDamaged}},
+        SavedCase{"fitting states with item flags of the right size that lack a listed item",
+                  [](auto& s) {
+                      s.Save(kStatesKey, ManyStates(41));
+                      s.Save(kItemsKey, SaveBoolMap{{"PinkKey", true}, {"Screwdriver", true}});
+                  },
+                  true,
+                  {kItemsDamaged}},
         SavedCase{"fitting states without item flags",
                   [](auto& s) { s.Save(kStatesKey, ManyStates(41)); },
                   true,
                   {}}));
+
+// Renames the store's table behind its back, so that every read and write of the database fails
+// until it is renamed back: a database that cannot be read, not a damaged value.
+void RenameTable(const std::filesystem::path& file, const char* from, const char* to) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("ALTER TABLE ") + from + " RENAME TO " + to;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(StateStoreTest, ADatabaseThatCannotBeReadIsNoDamageAndItsProgressIsNeverSavedOver) {
+    t.save->Save(kStatesKey, PlayedStates());
+    t.save->Save(kItemsKey, kPlayedItems);
+    RenameTable(t.save->File(), "save_values", "kept");
+
+    StateManager& store = Start();
+    RenameTable(t.save->File(), "kept", "save_values");  // readable again before the visit ends
+
+    EXPECT_EQ(Plain(store), InitialStates()) << "the room is still playable";
+    EXPECT_FALSE(log.Contains(kDamaged));
+    EXPECT_EQ(log.Count("データ初期化開始"), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0].level, Quillon::Platform::LogLevel::Error);
+    EXPECT_NE(log.Texts()[0].find("cannot read save key 'room1/AllStates'"), std::string::npos) << log.Texts()[0];
+
+    store.SetToAllStates("IsGetPinkKeyForBag", 0);
+    store.SaveStates();
+    store.SaveItemFirstGetStates();
+    t.world.SetPaused(true);
+    t.world.Quit();
+    EXPECT_EQ(SavedStates(), PlayedStates());
+    EXPECT_EQ(SavedItems(), kPlayedItems);
+}
 
 // ---- puzzle-clear analytics
 
