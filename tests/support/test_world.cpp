@@ -6,6 +6,8 @@
 
 namespace Quillon::Testing {
 
+std::filesystem::path SourceDir() { return ESCAPE_SOURCE_DIR; }
+
 TempDir::TempDir() {
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();

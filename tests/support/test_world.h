@@ -37,6 +37,10 @@ private:
 
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+// The source tree, fixed when the tests are built, so a test binary finds the repository's
+// content and fixtures however it is started.
+std::filesystem::path SourceDir();
+
 class TestWorld {
 public:
     static constexpr double kFrame = 1.0 / 60.0;

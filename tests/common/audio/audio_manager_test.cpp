@@ -201,10 +201,8 @@ TEST_F(AudioManagerTest, TheFirstManagerSurvivesSceneChangesAndALaterCopyRemoves
 namespace {
 
 TEST_F(AudioManagerTest, TheBuiltInTemplateBringsTheServiceWithLoopingMusicAndAnEffectPlayer) {
-    const char* source = std::getenv("ESCAPE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     ContentStore builtin;
-    builtin.AddFolder(std::filesystem::path(source) / "content/app");
+    builtin.AddFolder(Quillon::Testing::SourceDir() / "content/app");
     GameObject& root = t.world.Instantiate(builtin.LoadTemplate("AudioManager")->root);
     t.Frames(1);
     auto& audio = *root.GetComponent<AudioManager>();

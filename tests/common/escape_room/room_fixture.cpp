@@ -26,11 +26,6 @@ namespace {
 namespace Scripts = Common::Scripts;
 namespace ER = Common::Scripts::EscapeRoom;
 
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("ESCAPE_SOURCE_DIR");
-    if (!dir) throw std::runtime_error("ESCAPE_SOURCE_DIR is not set");
-    return dir;
-}
 }  // namespace
 
 void RegisterRoomComponents() {

@@ -8,6 +8,7 @@
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
+using Quillon::Testing::SourceDir;
 using Quillon::Testing::TempDir;
 using Quillon::Testing::WriteFile;
 
@@ -18,11 +19,6 @@ const std::string kKey = std::string(64, 'a');
 std::string Minimal(const std::string& extra = "") {
     return R"({"contentServerUrl": "https://cdn.example.org/escape/", "contentSigningPublicKey": ")" + kKey + "\"" + extra +
            "}";
-}
-
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("ESCAPE_SOURCE_DIR");
-    return dir ? dir : ".";
 }
 
 TEST(DeploymentSettingsTest, TheRepositoryCarriesCompleteDevelopmentSettings) {
