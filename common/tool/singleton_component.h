@@ -2,6 +2,7 @@
 // class itself and declares `static constexpr const char* kFullTypeName` for the lookup log line.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/component.h"
@@ -14,6 +15,14 @@ namespace Quillon::Common::Scripts::Tool {
 
 // Logged after the full type name when no scene object carries the component.
 inline constexpr const char* kNoSingletonSentence = " がアタッチされているオブジェクトがシーン内に存在しません。";
+
+// A component needs a singleton the loaded scenes do not carry: an authoring fault of the
+// content. Thrown out of the component's life point, it is logged with the object's path and the
+// frame goes on.
+class MissingSingletonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 namespace detail {
 
@@ -30,6 +39,13 @@ public:
             }
         Platform::Log::Write(MissingLevel, std::string(T::kFullTypeName) + kNoSingletonSentence);
         return nullptr;
+    }
+
+    // Instance() for callers that cannot go on without it: after the lookup's own log line, throws
+    // MissingSingletonError instead of returning absent.
+    static T& RequiredInstance() {
+        if (T* t = Instance()) return *t;
+        throw MissingSingletonError(std::string(T::kFullTypeName) + " is required but no scene object carries it");
     }
 
 protected:

@@ -40,7 +40,7 @@ void TweenSetting::StartShowingTweens(Action action, bool douseEvent) {
     doUseCustomEvent = douseEvent;
     RegisterLockID();
     onCompedAction = std::move(action);
-    StartSet(_useShowingTweenType, AnimType::SHOW);
+    StartSetOrGiveUp(_useShowingTweenType, AnimType::SHOW);
 }
 
 void TweenSetting::StartHidingTweens(Action action, bool douseEvent) {
@@ -55,7 +55,7 @@ void TweenSetting::StartHidingTweens(Action action, bool douseEvent) {
     InitObjectForHide();
     RegisterLockID();
     onCompedAction = std::move(action);
-    StartSet(_useHidingTweenType, AnimType::HIDE);
+    StartSetOrGiveUp(_useHidingTweenType, AnimType::HIDE);
 }
 
 void TweenSetting::StartShowingTweens(const std::string& eventName, GameObject* receiver) {
@@ -70,6 +70,23 @@ void TweenSetting::StartHidingTweens(const std::string& eventName, GameObject* r
     customEventName = eventName;
     customEventGameObject = Platform::ObjectRef(receiver);
     StartHidingTweens(Action{}, true);
+}
+
+// A start that fails on faulty content (a fade without its image, a move without its rectangle)
+// would otherwise keep its lock for good and shut input for the rest of the run: what it began is
+// stopped, the lock given back, and the error goes on to be logged with the object's path. The
+// completion action does not run, since nothing was shown or hidden.
+void TweenSetting::StartSetOrGiveUp(TweenType set, AnimType animType) {
+    try {
+        StartSet(set, animType);
+    } catch (...) {
+        for (Platform::Sequence* sequence : {&sequenceForMove, &sequenceForRotate, &sequenceForScale, &sequenceForFade})
+            if (sequence->IsActive()) sequence->Kill();
+        compMove = compRotate = compScale = compFade = true;
+        deferredCompletion_ = false;
+        RemoveLockID();
+        throw;
+    }
 }
 
 void TweenSetting::StartSet(TweenType set, AnimType animType) {

@@ -185,6 +185,8 @@ private:
     // The properties of `set` in the order move, rotate, scale, fade: flags cleared, sequences
     // started; then the completion if nothing finite was started.
     void StartSet(TweenType set, AnimType animType);
+    // StartSet; when it fails, stops what it started and releases the lock before rethrowing.
+    void StartSetOrGiveUp(TweenType set, AnimType animType);
     Group GroupOf(Property property, AnimType animType) const;
     TranType CheckedTranType() const;
     // The pose of the group's from-value: at creation and hide start (`atTweenStart` false) or

@@ -28,7 +28,7 @@ MoveHandler::MoveHandler(const MoveHandler& other)
 
 void MoveHandler::OnStart() {
     if (isCallAnotherScript) return;
-    auto& states = StateManager::Instance()->AllStates;
+    auto& states = StateManager::RequiredInstance().AllStates;
     for (const std::string& name : rejudgeValidColliderStates)
         observingActions.push_back(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
     JudgeValidCollider();
@@ -45,7 +45,7 @@ void MoveHandler::JudgeValidCollider() {
     auto* collider = gameObject().GetComponent<Platform::BoxCollider2D>();
     if (!collider) return;
     const bool disable = isInvalidCollider &&
-                         Conditions::FirstListHolds(invalidColliderStateSetList, StateManager::Instance()->AllStates);
+                         Conditions::FirstListHolds(invalidColliderStateSetList, StateManager::RequiredInstance().AllStates);
     collider->SetEnabled(!disable);
 }
 
@@ -53,7 +53,7 @@ void MoveHandler::MoveRoom() {
     Platform::Log::Info("MoveRoom");
     Input::InputManager* input = Input::InputManager::Instance();
     if (input && (input->IsLoadingRoom() || input->IsDestroyingRoom())) return;
-    if (needStateCheck && !Conditions::AnyListHolds(checkStateSetList, StateManager::Instance()->AllStates)) return;
+    if (needStateCheck && !Conditions::AnyListHolds(checkStateSetList, StateManager::RequiredInstance().AllStates)) return;
     const auto next = LoadViewTemplate(gameObject(), nextRoom);
     ReplaceView(gameObject(), *next, seClip);
 }

@@ -128,7 +128,7 @@ void CombinationMysteryBase::TryClearMystery(const std::string& /*stateName*/) {
 }
 
 CombinationMysteryBase::AnswerState CombinationMysteryBase::JudgeCorrectAnswer() const {
-    const auto& states = State::StateManager::Instance()->AllStates;
+    const auto& states = State::StateManager::RequiredInstance().AllStates;
     for (const auto& pair : mysteryAnswerSet)
         if (states[pair.Key()] != pair.Value()) return AnswerState::Mistake;
     return AnswerState::Complete;

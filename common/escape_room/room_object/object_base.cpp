@@ -19,7 +19,7 @@ namespace Log = Platform::Log;
 using Platform::EventTriggerType;
 using State::StateManager;
 
-auto& States() { return StateManager::Instance()->AllStates; }
+auto& States() { return StateManager::RequiredInstance().AllStates; }
 
 void PlayOneShot(const std::shared_ptr<const Platform::AudioClip>& clip) {
     if (Audio::AudioManager* audio = Audio::AudioManager::Instance()) audio->SEPlayOneShot(clip);

@@ -27,7 +27,8 @@ public:
     MainGameManager(const MainGameManager& other);
 
     float PlayingTimer() const { return playingTimer; }
-    // Saves the time played under "<roomId>/PlayingTime".
+    // Saves the time played under "<roomId>/PlayingTime"; does nothing until the saved time has
+    // been read (before the scene's first frame, or in a second manager that removes itself).
     void SaveTimer();
 
 protected:
@@ -39,7 +40,11 @@ protected:
 private:
     void Init();
     void SetMusic();
-    void OnLoadingPanelHidden();
+    void HideLoadingPanel();
+    void ShowHowToOnFirstVisit();
+
+    bool isManager_ = false;    // this copy claimed the singleton
+    bool timerLoaded_ = false;  // playingTimer holds the saved time (or 0 when none was saved)
 };
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers

@@ -29,7 +29,7 @@ void ItemPanelManager::OnStart() {
     selectedItemName.clear();
     detailItemName.clear();
     ReloadDisplayItem();
-    auto& states = StateManager::Instance()->AllStates;
+    auto& states = StateManager::RequiredInstance().AllStates;
     for (const ItemDef& def : itemList)
         for (const StateSet& set : def.stateSets)
             observingActions.push_back(states.RegistCallback(set.stateName, [this](int) { ReloadDisplayItem(); }));
@@ -42,7 +42,7 @@ void ItemPanelManager::OnDestroyed() {
 }
 
 void ItemPanelManager::ReloadDisplayItem() {
-    const auto& states = StateManager::Instance()->AllStates;
+    const auto& states = StateManager::RequiredInstance().AllStates;
     for (const ItemDef& def : itemList) {
         if (Conditions::AllHold(def.stateSets, states))
             AddItem(def.itemName);
@@ -63,8 +63,8 @@ void ItemPanelManager::AddItem(const std::string& itemName) {
     Platform::GameObject& button = world().Instantiate(def->itemButtonPrefab.address, &gameObject());
     createdItemButtons[itemName] = &button;
 
-    StateManager* store = StateManager::Instance();
-    auto& firstGet = store->ItemFirstGetStates;
+    StateManager& store = StateManager::RequiredInstance();
+    auto& firstGet = store.ItemFirstGetStates;
     if (def->isOpenDetailView && !isInitializing) {
         const auto flag = firstGet.find(itemName);
         if (flag == firstGet.end())
@@ -72,7 +72,7 @@ void ItemPanelManager::AddItem(const std::string& itemName) {
         if (!flag->second) DoubleTapItemButton(itemName);
     }
     firstGet[itemName] = true;
-    store->SaveItemFirstGetStates();
+    store.SaveItemFirstGetStates();
 }
 
 void ItemPanelManager::RemoveItem(const std::string& itemName) {

@@ -12,6 +12,9 @@ void SetActive(const Platform::ObjectRef& button, bool active) {
 }
 }  // namespace
 
+// The scene's panel claims the singleton at once; a second panel removes itself.
+void MovePanel::OnCreated() { SetSingleton(); }
+
 void MovePanel::ChangeMoveUI(MoveMode mode) {
     switch (mode) {
         case MoveMode::LeftAndRight:

@@ -22,6 +22,9 @@ public:
 
     // Shows the buttons of `mode`; any other value is an argument error.
     void ChangeMoveUI(MoveMode mode);
+
+protected:
+    void OnCreated() override;
 };
 
 class MoveButton : public Scripts::EscapeRoom::UI::Base::ButtonBase {

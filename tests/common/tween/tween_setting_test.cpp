@@ -4,6 +4,7 @@
 // finish, authoring faults and copies, and the content form of the fields.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,31 @@ TEST_F(TweenSettingTest, AuthoringFaultsAndOutOfRangeKinds) {
     TweenSetting& setting = Plain("Odd", TweenType::MOVE);
     setting._useTranType = static_cast<TranType>(7);
     EXPECT_THROW(setting.StartShowingTweens({}, false), std::out_of_range);
+}
+
+TEST_F(TweenSettingTest, AStartThatFailsOnFaultyContentGivesItsLockBack) {
+    // A UI rectangle told to fade its image, without an Image: the move builds, the fade cannot.
+    t.WriteContent("Faulty.json", R"({"name": "Faulty", "rect": {"size": [100, 100]}, "components": [
+        {"type": "TweenSetting", "_useTranType": "RECT_TRAN", "_doAutoStartShowing": false,
+         "_useShowingTweenType": ["MOVE", "FADE"], "_showingDurationForMove": 0.3, "_showingDurationForFade": 0.3,
+         "_useHidingTweenType": ["MOVE", "FADE"], "_hidingDurationForMove": 0.3, "_hidingDurationForFade": 0.3}]})");
+    LogCapture log;
+    GameObject& faulty = t.world.Instantiate("Faulty");
+    auto& setting = *faulty.GetComponent<TweenSetting>();
+    for (auto start : std::vector<std::function<void()>>{[&] { setting.StartShowingTweens(Note("shown"), false); },
+                                                          [&] { setting.StartHidingTweens(Note("hidden"), false); }}) {
+        EXPECT_THROW(start(), std::logic_error);
+        EXPECT_TRUE(gate->CanInput());
+        EXPECT_TRUE(gate->LockObjectIDs().empty());
+        t.Frames(30);
+        EXPECT_TRUE(events.empty()) << "nothing was shown or hidden, so no completion runs";
+    }
+    // The next start of sound content works as ever.
+    GameObject& dialog = t.world.Instantiate("Dialog");
+    dialog.Child(0).GetComponent<TweenSetting>()->StartShowingTweens(Note("dialog shown"), false);
+    EXPECT_FALSE(gate->CanInput());
+    t.Seconds(1.1);
+    EXPECT_EQ(events, (std::vector<std::string>{"dialog shown (input open)"}));
 }
 
 TEST_F(TweenSettingTest, AuthoringSettersCopyTheCurrentValues) {
