@@ -14,10 +14,15 @@ float MatchForSafeArea(const Platform::Rect& safeArea) {
     return safeArea.width / safeArea.height > 0.5625f ? 1.0f : 0.0f;
 }
 
-void CanvasInit::OnCreated() {
+void CanvasInit::Fit() {
     auto* scaler = gameObject().GetComponent<Platform::CanvasScaler>();
     if (!scaler) throw std::logic_error("CanvasInit on " + gameObject().Path() + " needs a CanvasScaler on the same object");
-    scaler->matchWidthOrHeight = MatchForSafeArea(Platform::DeviceServices::Current().Screen().safeArea);
+    fittedSafeArea_ = Platform::DeviceServices::Current().Screen().safeArea;
+    scaler->matchWidthOrHeight = MatchForSafeArea(fittedSafeArea_);
+}
+
+void CanvasInit::OnUpdate() {
+    if (Platform::DeviceServices::Current().Screen().safeArea != fittedSafeArea_) Fit();
 }
 
 }  // namespace Quillon::Common::Scripts::UI

@@ -1,5 +1,6 @@
 // Fits a canvas to the screen: on a safe area wider than 9:16 the canvas scaler matches the
-// reference height, otherwise the reference width, so the layout never overflows the screen.
+// reference height, otherwise the reference width, so the layout never overflows the screen. It
+// fits again whenever the safe area changes (a window resized, a phone rotated), as the camera does.
 #pragma once
 
 #include "platform/core/component.h"
@@ -13,7 +14,12 @@ float MatchForSafeArea(const Platform::Rect& safeArea);
 // Works on the canvas scaler of its own object and the safe area of the device of the run.
 class CanvasInit : public Platform::Component {
 protected:
-    void OnCreated() override;
+    void OnCreated() override { Fit(); }
+    void OnUpdate() override;
+
+private:
+    void Fit();
+    Platform::Rect fittedSafeArea_;
 };
 
 }  // namespace Quillon::Common::Scripts::UI

@@ -67,7 +67,7 @@ WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) {
         throw WindowUnavailable("no renderer for the window (" + error + ")");
     }
     SDL_RendererInfo info{};
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_GetRendererInfo(renderer_, &info);
 
     // Offscreen runs (screenshots, CI) have no one listening.
     if (options.sound && !offscreen)
@@ -231,6 +231,24 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& path, std::string& 
     return ok;
 }
 
+double WindowHost::FramePeriod() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+    return kStep;
+}
+
+void WindowHost::WaitWhileInBackground() {
+    // Nothing runs while the game is in the background, so the loop sleeps until the window hears
+    // from the system again (restored, refocused, closed, exposed). It looks every 50 ms rather
+    // than blocking in SDL_WaitEvent, which on drivers without a native wait polls every
+    // millisecond; a window coming back within 50 ms is not noticed by a player.
+    while (background_ && !world().IsQuitRequested()) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        SDL_Delay(50);
+    }
+}
+
 bool WindowHost::Run(const RunOptions& options) {
     running_ = true;
     struct Stopped {
@@ -239,15 +257,20 @@ bool WindowHost::Run(const RunOptions& options) {
     } stopped{running_};
     World& w = world();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto seconds = [frequency](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(frequency); };
+    const double period = FramePeriod();
     Uint64 last = SDL_GetPerformanceCounter();
     for (int frame = 0;; ++frame) {
+        // Counted runs never wait: they are screenshots and tests, not a player.
+        if (!options.frames) WaitWhileInBackground();
+        const Uint64 turnStart = SDL_GetPerformanceCounter();
         if (!HandleEvents()) {
             w.Quit();  // the quit points run before the app ends
             return true;
         }
         if (w.IsQuitRequested()) return true;
         const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+        double dt = seconds(last, now);
         last = now;
         // Counted runs step a fixed 1/60 s so that their pictures do not depend on the machine.
         if (options.frames) dt = kStep;
@@ -256,7 +279,7 @@ bool WindowHost::Run(const RunOptions& options) {
         if (lastFrame && options.screenshot) scene_->Invalidate();
         drawn_ = false;
         // The ad network's notifications come as they come, as a real network's do.
-        engine_->Tick(std::min(dt, 0.1), false);
+        engine_->Tick(std::min(dt, 0.1), false);  // while paused the world only draws, if anything changed
         if (lastFrame && options.screenshot) {
             std::string error;
             if (!SaveScreenshot(*options.screenshot, error)) {
@@ -270,10 +293,13 @@ bool WindowHost::Run(const RunOptions& options) {
             w.Quit();
             return true;
         }
-        // Without a present that waits for the display, keep to about 60 frames a second.
-        if ((!vsync_ || !drawn_) && !options.frames) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-            if (spent < kStep) SDL_Delay(static_cast<Uint32>((kStep - spent) * 1000));
+        // One frame per refresh of the display. Where presenting waits for the refresh the turn
+        // has taken the whole period already; where it does not (software drawing, a virtual
+        // display, vsync refused by the driver, an unchanged frame not presented) the rest of the
+        // period is slept, not spun.
+        if (!options.frames) {
+            const double spent = seconds(turnStart, SDL_GetPerformanceCounter());
+            if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
         }
     }
 }

@@ -71,6 +71,9 @@ public:
 private:
     bool HandleEvents();  // false once the window is closed
     void RefreshScreen();
+    // Seconds between two refreshes of the window's display (1/60 s when it does not say).
+    double FramePeriod() const;
+    void WaitWhileInBackground();
 
     std::unique_ptr<HeadlessHost> engine_;
     DeviceServices* device_ = nullptr;
@@ -78,7 +81,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     bool background_ = false;
-    bool vsync_ = false;  // presenting waits for the display's refresh
     bool drawn_ = false;  // this frame drew a new picture
     // Frames run outside Run (a scene's load, the wait for a room's content) are not drawn:
     // nothing presents them, and drawing them decoded every picture of a scene that the first

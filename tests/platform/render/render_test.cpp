@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "common/ui/camera_init.h"
+#include "common/ui/canvas_init.h"
 #include "platform/core/screen_capture.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/keyboard_input.h"
@@ -377,8 +378,10 @@ TEST_F(Offscreen, ACameraFittedTo9By16ShowsBarsOnA768By1024Screen) {
 class LifeLog : public Component {
 public:
     std::vector<std::string>* log = nullptr;
+    int updates = 0;
 
 protected:
+    void OnUpdate() override { ++updates; }
     void OnPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
     void OnQuit() override { log->push_back("quit"); }
 };
@@ -405,7 +408,8 @@ TEST_F(Offscreen, WindowEventsBecomePointerEventsPauseResumeAndQuit) {
     std::vector<std::string> log;
     GameObject& app = host->world().CreateObject("App");
     app.AddComponent<PointerEventDispatcher>();
-    app.AddComponent<LifeLog>().log = &log;
+    auto& life = app.AddComponent<LifeLog>();
+    life.log = &log;
     GameObject& canvas = MakeCanvas();
     GameObject& button = MakeElement(canvas, "Button", {0, 0}, {200, 200});
     button.AddComponent<Image>();
@@ -420,24 +424,31 @@ TEST_F(Offscreen, WindowEventsBecomePointerEventsPauseResumeAndQuit) {
     PushMouse(SDL_MOUSEBUTTONUP, 10, 10);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background
-    ASSERT_TRUE(host->Run({3, std::nullopt}));
+    const double time = host->world().Time();
+    ASSERT_TRUE(host->Run({120, std::nullopt}));
     EXPECT_TRUE(host->world().IsPaused());
     EXPECT_TRUE(host->audio().IsSuspended());
+    EXPECT_EQ(life.updates, 0) << "no frame step runs in the background";
+    EXPECT_EQ(host->world().Time(), time);
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     ASSERT_TRUE(host->Run({}));
     EXPECT_FALSE(host->world().IsPaused());
-    // The events of a frame are read before it runs, so the pause comes before the click is
-    // delivered; a counted run ends the way the app exits, with the quit points.
-    EXPECT_EQ(log, (std::vector<std::string>{"pause", "click at 275,485", "quit", "resume", "quit"}));
+    // The events of a frame are read before it runs, so the pause comes before the click could
+    // be delivered, and a paused game delivers no pointer event; a counted run ends the way the
+    // app exits, with the quit points.
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "quit", "resume", "quit"}));
 }
 
-TEST_F(Offscreen, ResizingTheWindowRefitsTheCameraOnTheNextFrame) {
+TEST_F(Offscreen, ResizingTheWindowRefitsTheCameraAndTheCanvasesOnTheNextFrame) {
     Open(540, 960);
     GameObject& cam = MakeCamera({0, 0.5f, 0, 1});
     cam.AddComponent<Quillon::Common::Scripts::Camera::CameraInit>();
+    GameObject& canvas = MakeCanvas();
+    canvas.AddComponent<Quillon::Common::Scripts::UI::CanvasInit>();
+    EXPECT_EQ(canvas.GetComponent<CanvasScaler>()->matchWidthOrHeight, 0) << "portrait: the width is matched";
     EXPECT_EQ(cam.GetComponent<Camera>()->viewportRect, (Rect{0, 0, 1, 1})) << "9:16 fills the 540x960 screen";
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);  // the host's only window
@@ -449,6 +460,7 @@ TEST_F(Offscreen, ResizingTheWindowRefitsTheCameraOnTheNextFrame) {
     ASSERT_EQ(shot->w, 768);
     ExpectPixel(At(40, 512), {0, 0, 0}, "left bar after the resize");
     ExpectPixel(At(384, 512), {0, 128, 0}, "picture after the resize");
+    EXPECT_EQ(canvas.GetComponent<CanvasScaler>()->matchWidthOrHeight, 1) << "wider than 9:16: the height is matched";
 }
 
 TEST_F(Offscreen, TouchesArePointerContactsToo) {
