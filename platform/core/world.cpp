@@ -361,6 +361,12 @@ void World::AddFrameStep(FrameStep step, std::function<void()> work) {
 }
 
 void World::Tick(double deltaSeconds) {
+    // A paused application runs no frame: no time passes, and no updates, timers, tweens, tasks
+    // or pointer events run until it resumes. Only the last picture may be drawn again.
+    if (paused_) {
+        RunSteps(FrameStep::Draw);
+        return;
+    }
     ++frame_;
     deltaTime_ = deltaSeconds;
     time_ += deltaSeconds;

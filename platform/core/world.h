@@ -104,6 +104,7 @@ public:
     void ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const;
 
     // ---- frame loop
+    // One frame; while paused only the draw step runs and no time passes.
     void Tick(double deltaSeconds);
     double DeltaTime() const { return deltaTime_; }
     double Time() const { return time_; }
@@ -123,6 +124,8 @@ public:
     Subject<ScriptEvent>& ScriptEvents() { return scriptEvents_; }
 
     // ---- application events
+    // The application going to the background (true) and coming back: tells every active
+    // component; frames stand still in between.
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
     void Quit();

@@ -65,7 +65,8 @@ void TestWorld::Frames(int count, double step) {
 
 void TestWorld::Seconds(double seconds, double step) {
     const double end = world.Time() + seconds - 1e-9;
-    while (world.Time() < end) world.Tick(step);
+    // A paused world stands still, so waiting on it runs nothing.
+    while (world.Time() < end && !world.IsPaused()) world.Tick(step);
 }
 
 void TestWorld::Tap(const Platform::GameObject& object) {

@@ -19,6 +19,9 @@ using Mystery::MysteryBase::ChoosingMysteryBase;
 using RoomObject::ObjectBase;
 using UI::MainGame::Item::ItemPanelManager;
 using UI::MainGame::Move::MoveButton;
+using UI::MainGame::Move::MovePanel;
+using Platform::GameObject;
+namespace Scripts = Common::Scripts;
 
 // ---------------------------------------------------------------- room objects
 
@@ -589,6 +592,19 @@ TEST_F(RoomPlay, QuittingSavesTheTimer) {
     EXPECT_GE(Manager().PlayingTimer(), 3.0f);
 }
 
+TEST_F(RoomPlay, ThePlayTimeStandsStillWhileTheAppIsPaused) {
+    Platform::SaveStore::Current().Save<float>("test_room/PlayingTime", 100);
+    EnterMain();
+    const float before = Manager().PlayingTimer();
+    world().SetPaused(true);
+    Frames(120);
+    Seconds(2);
+    EXPECT_EQ(Manager().PlayingTimer(), before);
+    world().SetPaused(false);
+    Frames(60);
+    EXPECT_NEAR(Manager().PlayingTimer() - before, 1.0f, 0.02f);
+}
+
 TEST_F(RoomPlay, TimeNotSavedIsLostOnReentry) {
     Seconds(5);
     EnterMain();
@@ -616,16 +632,71 @@ TEST_F(RoomPlay, LoadingPanelFadesBeforeInputIsReleased) {
     EXPECT_FALSE(Input().IsLoadingScene());
 }
 
-TEST_F(RoomPlay, LeavingTheMainSceneWhileItsLoadingPanelFadesOnlyRemovesThePanel) {
+TEST_F(RoomPlay, LeavingTheMainSceneWhileItsLoadingPanelFadesStillReopensInput) {
+    Platform::SaveStore::Current().Save<bool>("test_room/doWatchHowto", false);
     Input().SetIsLoadingScene(true);
     EnterMain(/*settle=*/false);
     tw.WriteContent("test_room/Scenes/Elsewhere.json", R"({"objects": []})");
     EnterMain(/*settle=*/false, "test_room/Scenes/Elsewhere");
     Seconds(1.0);
     EXPECT_EQ(FindRoot("LoadingPanel"), nullptr);
-    // Nothing of the left scene answers the fade: no how-to, the flag is the next scene's to clear.
-    EXPECT_TRUE(Input().IsLoadingScene());
-    EXPECT_EQ(FindRoot("HowToCanvas"), nullptr);
+    EXPECT_FALSE(Input().IsLoadingScene()) << "the next scene would never take a tap";
+    EXPECT_EQ(FindRoot("HowToCanvas"), nullptr) << "the how-to belongs to the scene that was left";
+}
+
+TEST_F(RoomPlay, AQuitBeforeTheFirstFrameOrByASecondManagerKeepsTheSavedTime) {
+    Platform::SaveStore& save = Platform::SaveStore::Current();
+    save.Save<float>("test_room/PlayingTime", 100);
+    world().LoadScene("test_room/Scenes/Main");
+    Frames(1);  // the scene is in place; its first frame has not run
+    world().Quit();
+    EXPECT_FLOAT_EQ(save.Load<float>("test_room/PlayingTime"), 100);
+
+    EnterMain();
+    ASSERT_GE(Manager().PlayingTimer(), 100.0f);
+    auto& second = world().CreateObject("SecondManager").AddComponent<SceneManagers::MainGameManager>();
+    EXPECT_NE(&second, &Manager());
+    world().Quit();  // the second copy has not gone yet: its quit point runs too
+    EXPECT_FLOAT_EQ(save.Load<float>("test_room/PlayingTime"), Manager().PlayingTimer());
+}
+
+TEST_F(RoomPlay, ASecondMovePanelRemovesItself) {
+    Frames(1);
+    GameObject& panel = Find("MainCanvas/MovePanel");
+    GameObject& copy = world().CreateObject("SecondMovePanel");
+    copy.AddComponent<MovePanel>();
+    EXPECT_TRUE(copy.IsDestroyRequested());
+    Frames(1);
+    EXPECT_EQ(MovePanel::Instance(), panel.GetComponent<MovePanel>());
+    EXPECT_EQ(world().FindComponents<MovePanel>().size(), 1u);
+}
+
+TEST_F(RoomPlay, AMainSceneWithoutAStateManagerLogsEachFaultAndGoesOn) {
+    // The store's component taken out of the scene file.
+    std::string text = tw.content.ReadText("test_room/Scenes/Main", {".json"});
+    const size_t from = text.find(R"({"type": "StateManager",)");
+    const std::string last = R"("itemNameList": ["Key", "Coin"]},)";
+    const size_t to = text.find(last, from);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+    text.erase(from, to + last.size() - from);
+    tw.WriteContent("test_room/Scenes/NoStore.json", text);
+    Input().SetIsLoadingScene(true);
+
+    EnterMain(true, "test_room/Scenes/NoStore");
+    std::vector<std::string> errors;
+    for (const Platform::LogLine& line : log.Lines())
+        if (line.level == Platform::LogLevel::Error && line.text.rfind("Error in ", 0) == 0) errors.push_back(line.text);
+    ASSERT_FALSE(errors.empty());
+    for (const char* paths : {"of RoomManagers:", "of MainCanvas/ItemBar:", "of Wall1/Drawer:", "of Wall1/CloseUpSpot:"}) {
+        bool named = false;
+        for (const std::string& e : errors) named = named || (e.find(paths) != std::string::npos && e.find("StateManager is required") != std::string::npos);
+        EXPECT_TRUE(named) << "no error names " << paths;
+    }
+    EXPECT_TRUE(log.Contains(std::string(State::StateManager::kFullTypeName) + Scripts::Tool::kNoSingletonSentence));
+    EXPECT_FALSE(Input().IsLoadingScene()) << "the loading panel still opens input";
+    EXPECT_GT(Manager().PlayingTimer(), 0.5f) << "the timer still counts";
+    Tap("Wall1/Drawer");  // an object that could not start takes no tap, and nothing breaks
+    MoveTo("Right", "Wall2");
 }
 
 }  // namespace
