@@ -98,6 +98,8 @@ private:
         if (list.type() != element_type::ARRAY) WrongType("RoomStatuses", "an array", Name(list));
         simdjson::dom::array rooms;
         if (list.get(rooms)) return;  // an array, as checked
+        // A key given twice keeps its last value, as for every other field.
+        info_.RoomStatuses.clear();
         for (const element item : rooms) {
             if (item.type() != element_type::OBJECT)
                 WrongType("RoomStatuses[" + std::to_string(info_.RoomStatuses.size()) + "]", "an object", Name(item));

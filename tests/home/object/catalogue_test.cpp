@@ -281,6 +281,14 @@ TEST(GameInfoTest, AbsentEmptyAndNullRoomListsAreEmpty) {
     EXPECT_TRUE(GameInfo().RoomStatuses.empty());
 }
 
+TEST(GameInfoTest, ARoomListGivenTwiceKeepsTheLastOne) {
+    const GameInfo info = GameInfo::Parse(
+        R"({"RoomStatuses": [{"Id": "old1"}, {"Id": "old2"}], "GameVersion": "2", "RoomStatuses": [{"Id": "study"}]})");
+    ASSERT_EQ(info.RoomStatuses.size(), 1u);
+    EXPECT_EQ(info.RoomStatuses[0].Id, "study");
+    EXPECT_TRUE(GameInfo::Parse(R"({"RoomStatuses": [{"Id": "a"}], "RoomStatuses": []})").RoomStatuses.empty());
+}
+
 TEST(GameInfoTest, ValuesOfTheWrongKindNameTheirField) {
     struct Case {
         const char* json;

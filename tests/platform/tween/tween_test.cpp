@@ -426,7 +426,12 @@ TEST(EaseCurves, StoredShapes) {
         {Ease::InQuad, 0.5f, 0.25f},
         {Ease::InOutCubic, 0.25f, 0.0625f},
         {Ease::InBack, 0.5f, 0.25f * ((s + 1) * 0.5f - s)},
-        {Ease::OutBounce, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
+        // The standard bounce: a first drop, then bounces of 3/4, 15/16 and 63/64 high.
+        {Ease::OutBounce, 0.25f, 0.47265625f},
+        {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.8f, 0.94f},
+        {Ease::OutBounce, 0.95f, 0.98453125f},
+        {Ease::InBounce, 0.5f, 0.234375f},
         {Ease::InExpo, 0.5f, std::pow(2.0f, -5.0f)},
         // Elastic: the out curve crosses 1 again one period (0.3 of the duration) after its
         // shift; the shift of amplitude 1.70158 is 0.3 / 2pi x asin(1 / 1.70158).
@@ -434,9 +439,32 @@ TEST(EaseCurves, StoredShapes) {
         {Ease::OutSine, 1.0f / 3, 0.5f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.x, 1), c.value, 1e-4f) << static_cast<int>(c.ease);
-    // Flash: a triangle wave of 1.70158 steps, at the top after the first step.
-    EXPECT_NEAR(EvaluateEase(Ease::Flash, 1 / s, 1), 1, 1e-4f);
-    EXPECT_NEAR(EvaluateEase(Ease::Flash, 1, 1), 2 - s, 1e-4f);
+}
+
+TEST(EaseCurves, FlashesAreTriangleWavesOfShapedSteps) {
+    // 1.70158 steps of 1/1.70158 each: up in the first, down in the second, which is cut off
+    // 0.29842 (2 - 1.70158) above the start. Each step is eased as the quad of the same name,
+    // so a quarter into the rising step reads quad(0.25) and a quarter into the falling one
+    // quad(0.75). Values worked out by hand from that shape.
+    const float step = 1 / kEaseOvershoot;
+    struct Case {
+        Ease ease;
+        float atQuarter, atTop, quarterDown, atEnd;
+    };
+    const Case cases[] = {
+        {Ease::Flash, 0.25f, 1, 0.75f, 0.29842f},
+        {Ease::InFlash, 0.0625f, 1, 0.5625f, 0.089055f},
+        {Ease::OutFlash, 0.4375f, 1, 0.9375f, 0.507785f},
+        {Ease::InOutFlash, 0.125f, 1, 0.875f, 0.178112f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_NEAR(EvaluateEase(c.ease, 0, 1), 0, 1e-5f);
+        EXPECT_NEAR(EvaluateEase(c.ease, step / 4, 1), c.atQuarter, 1e-4f);
+        EXPECT_NEAR(EvaluateEase(c.ease, step, 1), c.atTop, 1e-4f);
+        EXPECT_NEAR(EvaluateEase(c.ease, step * 1.25f, 1), c.quarterDown, 1e-4f);
+        EXPECT_NEAR(EvaluateEase(c.ease, 1, 1), c.atEnd, 1e-4f);
+    }
 }
 
 }  // namespace
