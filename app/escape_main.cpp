@@ -6,6 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "app/game/game_session.h"
@@ -14,6 +17,7 @@
 #include "app/game/walkthrough_command.h"
 #include "common/escape_room/state/game_manager.h"
 #include "platform/core/log.h"
+#include "platform/device/data_folder_lock.h"
 #include "platform/device/device_options.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/run_builder.h"
@@ -33,6 +37,43 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     const auto beside = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path() / "content";
     if (!ec && std::filesystem::is_directory(beside)) return beside;
     return ESCAPE_BUILTIN_CONTENT;
+}
+
+// A mistyped command line exits with the usual status of a usage error.
+constexpr int kUsageStatus = 2;
+// Another copy of the game holds the data folder.
+constexpr int kDataFolderBusyStatus = 4;
+constexpr const char* kLogFileName = "escape.log";
+
+// A frame count is a whole number of 1 or more; CLI11's own range check prints its bounds as
+// floating-point numbers, which says nothing to a player.
+std::string CheckFrameCount(std::string& value) {
+    size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || used == 0 || n < 1) return "'" + value + "' is not a number of frames; give a whole number, 1 or more";
+    return "";
+}
+
+std::vector<CLI::App*> Commands(CLI::App& app) {
+    return app.get_subcommands([](CLI::App*) { return true; });
+}
+
+// "play, walkthrough" from the commands the app was given.
+std::string CommandNames(CLI::App& app) {
+    std::string names;
+    for (const CLI::App* command : Commands(app)) names += (names.empty() ? "" : ", ") + command->get_name();
+    return names;
+}
+
+bool IsCommand(CLI::App& app, const std::string& word) {
+    for (CLI::App* command : Commands(app))
+        if (command->check_name(word)) return true;
+    return false;
 }
 
 // What the first scene is and where it comes from.
@@ -104,7 +145,6 @@ int RunWindow(RunBuilder builder, const FirstScene& first, const RunOptions& run
 
 int main(int argc, char** argv) {
     CLI::App app{"Room-escape game collection"};
-    app.require_subcommand(1);
 
     std::string contentDir = DefaultContentDir(argv[0]).string();
     std::string scene = "Start";
@@ -115,11 +155,13 @@ int main(int argc, char** argv) {
     CLI::Option* sceneOption = play->add_option("--scene", scene, "address of the first scene");
     std::string room;
     play->add_option("--room", room, "play this room: its title scene, unless --scene names another");
-    CLI::Option* framesOption =
-        play->add_option("--frames", frames, "how many frames to run, then exit (headless default: 120)")->check(CLI::PositiveNumber);
+    CLI::Option* framesOption = play->add_option("--frames", frames, "how many frames to run, then exit (headless default: 120)")
+                                    ->check(CLI::Validator(CheckFrameCount, "N"));
     std::string screenshot;
     play->add_option("--screenshot", screenshot, "write a PNG of the last frame here (with --frames)")->needs(framesOption);
     play->add_flag("--headless", headless, "run without a window on a fixed 1/60 s step");
+    bool verbose = false;
+    play->add_flag("--verbose", verbose, "print every log line, not only warnings and errors (the log file in the data folder has them all)");
     std::string settingsFile;
     play->add_option("--settings", settingsFile, "deployment settings file (default: settings.json of the built-in content)");
     DeviceOptions deviceOptions;
@@ -130,7 +172,20 @@ int main(int argc, char** argv) {
 
     Quillon::Game::WalkthroughCommand walkthrough(app, DefaultContentDir(argv[0]).parent_path());
 
-    CLI11_PARSE(app, argc, argv);
+    if (argc > 1 && argv[1][0] != '-' && !IsCommand(app, argv[1])) {
+        std::cerr << "escape: '" << argv[1] << "' is not a command; the commands are " << CommandNames(app)
+                  << " (escape --help tells more)\n";
+        return kUsageStatus;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : kUsageStatus;
+    }
+    if (app.get_subcommands().empty()) {
+        std::cerr << "escape: a command is needed: " << CommandNames(app) << " (escape --help tells more)\n";
+        return kUsageStatus;
+    }
 
     if (walkthrough.Parsed()) return walkthrough.Run();
 
@@ -141,8 +196,27 @@ int main(int argc, char** argv) {
             Quillon::GameManager::PlayingRoomId = room;
             if (sceneOption->count() == 0) scene = room + "/Scenes/Title";
         }
+        auto device = std::make_unique<DesktopDevice>(deviceOptions, !headless);
+        std::optional<DataFolderLock> folderLock;
+        try {
+            folderLock.emplace(device->DataFolder());
+        } catch (const DataFolderBusy& e) {
+            std::cerr << "escape: " << e.what() << ". Close it first, or start this one with --data-dir DIR to play on another folder.\n";
+            return kDataFolderBusyStatus;
+        } catch (const std::runtime_error& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        }
+        // The full log goes to the data folder, where it spoils no puzzle; the terminal shows
+        // what went wrong.
+        try {
+            Log::WriteToFile(device->DataFolder() / kLogFileName, verbose ? LogLevel::Info : LogLevel::Warning);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        }
         RunBuilder builder;
-        builder.Device(std::make_unique<DesktopDevice>(deviceOptions, !headless)).ContentFolder(contentDir);
+        builder.Device(std::move(device)).ContentFolder(contentDir);
         if (!pushTokens.empty() || !pushSenders.empty()) {
             auto push = std::make_unique<LocalPushMessaging>();
             for (std::string& token : pushTokens) push->InjectToken(std::move(token));

@@ -2,6 +2,7 @@
 // exact text of lines the behaviour depends on.
 #pragma once
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ void Error(std::string_view line);
 void Write(LogLevel level, std::string_view line);
 // Lines below `level` no longer reach the console (captures still see every line).
 void SetConsoleLevel(LogLevel level);
+// From now on every line also goes to `file` (replaced; its folder must exist), and the console
+// shows only lines from `consoleLevel` up. Throws std::runtime_error if the file cannot be opened.
+void WriteToFile(const std::filesystem::path& file, LogLevel consoleLevel);
 }  // namespace Log
 
 struct LogLine {

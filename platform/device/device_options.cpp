@@ -19,7 +19,7 @@ void AddDeviceOptions(CLI::App& command, DeviceOptions& options) {
     command
         .add_option_function<std::string>(
             "--data-dir", [&options](const std::string& value) { options.dataFolder = std::filesystem::path(value); },
-            "the app's private data folder (save store, downloads)")
+            "the app's private data folder (save store, downloads, log); default: " + DefaultDataFolder().string())
         ->type_name("DIR");
     command
         .add_option_function<std::string>(

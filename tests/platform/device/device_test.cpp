@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/device/data_folder_lock.h"
 #include "platform/device/desktop_device.h"
 #include "platform/device/device_options.h"
 #include "platform/device/headless_device.h"
@@ -143,3 +144,15 @@ TEST_F(DeviceOptionsTest, BadValuesAreRefusedWithTheOptionName) {
 }
 
 }  // namespace
+
+TEST(DataFolderLockTest, OneCopyHoldsTheFolderUntilItEnds) {
+    Quillon::Testing::TempDir folder;
+    {
+        DataFolderLock first(folder.Path());
+        EXPECT_THROW(DataFolderLock second(folder.Path()), DataFolderBusy);
+        Quillon::Testing::TempDir other;
+        EXPECT_NO_THROW(DataFolderLock elsewhere(other.Path())) << "another folder is free";
+    }
+    EXPECT_NO_THROW(DataFolderLock again(folder.Path())) << "the folder is free once the first copy has ended";
+    EXPECT_THROW(DataFolderLock missing(folder.Path() / "absent"), std::runtime_error);
+}
