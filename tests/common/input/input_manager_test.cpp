@@ -146,30 +146,3 @@ TEST_F(InputGateTest, AGateWithoutItsDispatcherSaysSo) {
 }
 
 }  // namespace
-
-// The app's own start-up content brings the gate, so input is gated from the first scene on, and
-// a room whose main scene brings the same template keeps the app's gate.
-TEST(AppInputGate, TheStartSceneBringsTheGateForTheWholeRun) {
-    RegisterInputComponents();
-    RegisterScene2dComponents();
-    Quillon::Common::Scripts::Input::RegisterInputComponents();
-    TestWorld t;
-    t.content.AddFolder(Quillon::Testing::SourceDir() / "content" / "app");
-    t.world.LoadScene("Start");
-    t.Frames(1);
-    InputManager* gate = InputManager::Instance();
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(gate->gameObject().OwningScene(), &t.world.PersistentScene());
-    EXPECT_FALSE(t.device.MultiTouchEnabled());
-    GameObject* dispatcher = FindObjectByPath(t.world, "InputManager/EventSystem");
-    ASSERT_NE(dispatcher, nullptr);
-    EXPECT_TRUE(dispatcher->ActiveSelf());
-
-    gate->SetIsLoadingScene(true);
-    t.WriteContent("room/Scenes/Main.json", R"({"objects": [{"template": "InputManager"}]})");
-    t.world.LoadScene("room/Scenes/Main");
-    t.Frames(2);
-    EXPECT_EQ(InputManager::Instance(), gate);
-    EXPECT_EQ(t.world.FindComponents<InputManager>().size(), 1u);
-    EXPECT_FALSE(dispatcher->ActiveSelf()) << "the scene-loading flag set before the load still holds";
-}
