@@ -11,7 +11,12 @@ using namespace Quillon;
 
 TEST(AppContent, TheStartSceneBringsTheInputGateForTheWholeRun) {
     Testing::TempDir data;
-    Game::GameSession session({ESCAPE_BUILT_CONTENT, data.Path(), "study", "Start"});
+    Game::SessionOptions options;
+    options.contentRoot = ESCAPE_BUILT_CONTENT;
+    options.dataDir = data.Path();
+    options.room = "study";
+    options.scene = "Start";
+    Game::GameSession session(options);
     ASSERT_TRUE(session.Start());
     Platform::World& world = session.host().world();
     InputManager* gate = InputManager::Instance();
@@ -21,12 +26,14 @@ TEST(AppContent, TheStartSceneBringsTheInputGateForTheWholeRun) {
     ASSERT_NE(dispatcher, nullptr);
     EXPECT_TRUE(dispatcher->ActiveSelf());
 
-    // The room's main scene brings the same template; its copy goes and the app's gate stays.
+    // A room's main scene brings the same template; its copy goes and the app's gate stays.
+    Testing::TempDir room;
+    Testing::WriteFile(room.Path() / "room" / "Scenes" / "Main.json", R"({"objects": [{"template": "InputManager"}]})");
+    session.host().content().AddFolder(room.Path());
     gate->AddLockID(42);
-    ASSERT_TRUE(gate->LockObjectIDs().size() == 1);
-    ASSERT_TRUE(session.host().LoadScene("study/Scenes/Main"));
+    ASSERT_TRUE(session.host().LoadScene("room/Scenes/Main"));
     session.host().Frames(2);
     EXPECT_EQ(InputManager::Instance(), gate);
     EXPECT_EQ(world.FindComponents<InputManager>().size(), 1u);
-    EXPECT_EQ(gate->LockObjectIDs().front(), 42) << "the gate keeps what it held before the room's scene";
+    EXPECT_EQ(gate->LockObjectIDs(), std::vector<int32_t>{42}) << "the gate keeps what it held before the room's scene";
 }
