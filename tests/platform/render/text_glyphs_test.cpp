@@ -9,6 +9,7 @@
 #include "platform/content/content_store.h"
 #include "platform/localisation/localisation.h"
 #include "platform/render/text_renderer.h"
+#include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
 
@@ -43,11 +44,10 @@ protected:
 };
 
 TEST_F(TextGlyphs, EveryTermOfTheContentDrawsInEachLanguageWithoutAMissingGlyph) {
-    const char* source = std::getenv("ESCAPE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    const std::filesystem::path source = Quillon::Testing::SourceDir();
     ContentStore content;
-    content.AddFolder(std::filesystem::path(source) / "content" / "app");
-    content.AddFolder(std::filesystem::path(source) / "content" / "rooms");
+    content.AddFolder(source / "content" / "app");
+    content.AddFolder(source / "content" / "rooms");
     Localisation localisation(content);
     EXPECT_TRUE(localisation.Problems().empty()) << localisation.Problems().front().ToString();
     EXPECT_EQ(localisation.Languages(), (std::vector<std::string>{"English", "Hindi", "Japanese", "Korean", "Portuguese", "Spanish"}));
