@@ -36,6 +36,40 @@ bool IsStale(const fs::path& source, const fs::path& output) {
     return fs::last_write_time(output, ec) < fs::last_write_time(source, ec);
 }
 
+// The source an output of the build comes from: the same path, the SVG of a PNG, the recipe file
+// of a synthesised sound or of the recipes' stamp.
+bool HasSource(const fs::path& source, const fs::path& relative) {
+    std::error_code ec;
+    if (fs::exists(source / relative, ec)) return true;
+    const std::string ext = relative.extension().string();
+    if (ext == ".png" && fs::exists(source / fs::path(relative).replace_extension(".svg"), ec)) return true;
+    if ((ext == ".wav" || relative.filename() == ".sounds.stamp") && fs::exists(source / relative.parent_path() / "sounds.json", ec))
+        return true;
+    return false;
+}
+
+// Only the folders the sources have are the build's: others in the destination (the packed
+// server folder) belong to other steps.
+void RemoveStaleOutputs(const fs::path& source, const fs::path& destination, BuildReport& report) {
+    std::error_code ec;
+    if (!fs::is_directory(destination, ec)) return;
+    std::vector<fs::path> stale;
+    for (const auto& top : fs::directory_iterator(destination)) {
+        const fs::path name = top.path().filename();
+        if (!fs::exists(source / name, ec)) continue;
+        if (top.is_regular_file()) {
+            if (!HasSource(source, name)) stale.push_back(top.path());
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(top.path()))
+            if (entry.is_regular_file() && !HasSource(source, fs::relative(entry.path(), destination))) stale.push_back(entry.path());
+    }
+    for (const fs::path& file : stale) {
+        fs::remove(file, ec);
+        report.removed++;
+    }
+}
+
 }  // namespace
 
 void RasteriseSvg(const fs::path& svg, const fs::path& png) {
@@ -96,6 +130,7 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
         }
         report.built++;
     }
+    RemoveStaleOutputs(source, destination, report);
     return report;
 }
 

@@ -1,6 +1,7 @@
 // The content tool for room authors: builds the content folder the game reads from the
 // authored sources, synthesises sounds from recipes, packs built content into a signed content
-// server folder, and serves such a folder over HTTP for local play and tests.
+// server folder, and serves such a folder over HTTP for local play and tests. Rooms are
+// validated on the way: a room that fails never reaches the game folder or a server.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,6 +9,8 @@
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/content_pack.h"
 #include "app/content_tool/content_server.h"
+#include "app/content_tool/room_validator.h"
+#include "app/game/registration.h"
 #include "app/content_tool/sound_synth.h"
 
 using namespace Quillon::ContentTool;
@@ -39,16 +42,41 @@ int main(int argc, char** argv) {
     serve->add_option("--port", port, "port to listen on")->check(CLI::Range(1, 65535));
     serve->add_option("--host", host, "address to listen on");
 
+    std::string roomDir;
+    bool asJson = false;
+    CLI::App* validate = app.add_subcommand("validate", "check a room: its scenes, templates, names, scripts and terms");
+    validate->add_option("room", roomDir, "room folder (content/rooms/<id> or its built form)")->required()->check(CLI::ExistingDirectory);
+    validate->add_flag("--json", asJson, "print the faults as a JSON array, for editors");
+
     CLI11_PARSE(app, argc, argv);
+    Quillon::Game::RegisterGameTypes();
     try {
         if (build->parsed()) {
             const BuildReport r = BuildContent(source, destination);
-            std::cout << "content: " << r.built << " built, " << r.upToDate << " up to date\n";
+            std::cout << "content: " << r.built << " built, " << r.upToDate << " up to date";
+            if (r.removed) std::cout << ", " << r.removed << " removed";
+            std::cout << "\n";
             // A term without all its languages is an authoring fault: the build fails on it.
             const std::vector<std::string> termFaults = CheckTerms(source);
             for (const std::string& fault : termFaults) std::cerr << "escape-content: " << fault << "\n";
-            if (!termFaults.empty()) return 1;
+            const std::vector<RoomFault> roomFaults = ValidateBuiltRooms(destination);
+            for (const RoomFault& fault : roomFaults) std::cerr << "escape-content: " << fault.ToString() << "\n";
+            if (!termFaults.empty() || !roomFaults.empty()) return 1;
+        } else if (validate->parsed()) {
+            const std::vector<RoomFault> faults = ValidateRoomFolder(roomDir);
+            if (asJson) std::cout << FaultsToJson(faults) << "\n";
+            else
+                for (const RoomFault& fault : faults) std::cout << fault.ToString() << "\n";
+            if (!asJson) std::cout << roomDir << ": " << (faults.empty() ? "valid" : std::to_string(faults.size()) + " faults") << "\n";
+            return faults.empty() ? 0 : 1;
         } else if (pack->parsed()) {
+            // A room packed for players must pass the same checks as a build.
+            const std::vector<RoomFault> roomFaults = ValidateBuiltRooms(packing.content);
+            for (const RoomFault& fault : roomFaults) std::cerr << "escape-content: " << fault.ToString() << "\n";
+            if (!roomFaults.empty()) {
+                std::cerr << "escape-content: pack refused: the rooms above fail validation\n";
+                return 1;
+            }
             packing.validFor = std::chrono::hours(24 * validDays);
             const PackReport r = PackContent(packing);
             std::cout << "pack: " << r.bundles << " bundles, " << r.bytes << " bytes, manifest version " << r.manifestVersion

@@ -202,6 +202,13 @@ struct FieldCodec<AssetRef<T>> : NoRefs {
         }
         if (!j.is_string()) ctx.Fail("expected an asset address, found " + JsonTypeName(j));
         v.address = j.get<std::string>();
+        if (ctx.content) {
+            try {
+                ctx.content->CheckLaterAddress(v.address, {".json"});
+            } catch (const ContentError& e) {
+                ctx.Fail(e.what());
+            }
+        }
     }
 };
 

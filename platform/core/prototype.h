@@ -75,6 +75,10 @@ public:
     virtual std::optional<std::filesystem::path> Resolve(const std::string& address,
                                                          const std::vector<std::string>& extensions) const = 0;
 
+    // Called for each template address a field keeps to load later (a view to move to, a panel to
+    // open); the game resolves those when they are used, the content validator right away.
+    virtual void CheckLaterAddress(const std::string& /*address*/, const std::vector<std::string>& /*extensions*/) const {}
+
     // The asset at `address` (cached); what a missing or malformed asset does is the loader's.
     template <class T>
     std::shared_ptr<const T> LoadAsset(const std::string& address) {
