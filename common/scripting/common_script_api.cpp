@@ -47,6 +47,22 @@ void BindStateManager() {
         .Register();
 }
 
+// A puzzle's verdict on the answer as it stands, by the name the log uses for it.
+std::string AnswerName(EscapeRoom::Mystery::MysteryBase::ChoosingMysteryBase::AnswerState state) {
+    using State = EscapeRoom::Mystery::MysteryBase::ChoosingMysteryBase::AnswerState;
+    switch (state) {
+        case State::Mistake: return "Mistake";
+        case State::Correct: return "Correct";
+        case State::Complete: return "Complete";
+    }
+    return "Mistake";
+}
+
+std::string AnswerName(EscapeRoom::Mystery::MysteryBase::CombinationMysteryBase::AnswerState state) {
+    using State = EscapeRoom::Mystery::MysteryBase::CombinationMysteryBase::AnswerState;
+    return state == State::Complete ? "Complete" : "Mistake";
+}
+
 void BindRoomPlay() {
     using EscapeRoom::Move::MoveHandler;
     using EscapeRoom::RoomObject::ObjectBase;
@@ -55,10 +71,12 @@ void BindRoomPlay() {
     ScriptClassBuilder<ObjectBase>("ObjectBase").Method("IsValidTouch", &ObjectBase::IsValidTouch).Register();
     ScriptClassBuilder<ChoosingMysteryBase>("ChoosingMysteryBase")
         .Method("ContinuousPlayback", &ChoosingMysteryBase::ContinuousPlayback)
+        .Method("JudgeCorrectAnswer", [](ChoosingMysteryBase& p) { return AnswerName(p.JudgeCorrectAnswer()); })
         .Field("userAnswer", &ChoosingMysteryBase::userAnswer)
         .Register();
     ScriptClassBuilder<CombinationMysteryBase>("CombinationMysteryBase")
         .Method("ContinuousPlayback", &CombinationMysteryBase::ContinuousPlayback)
+        .Method("JudgeCorrectAnswer", [](CombinationMysteryBase& p) { return AnswerName(p.JudgeCorrectAnswer()); })
         .Register();
     ScriptClassBuilder<MoveHandler>("MoveHandler").Method("MoveRoom", &MoveHandler::MoveRoom).Register();
     using EscapeRoom::UI::MainGame::Menu::HowToCanvas;

@@ -8,7 +8,9 @@
 //   ObjectBase        o:IsValidTouch(): the tap conditions, the refusal reason logged
 //   ChoosingMysteryBase, CombinationMysteryBase
 //                     p:ContinuousPlayback(receiver): the clear sounds, then "OnFinishedClip" to
-//                     `receiver`; p.userAnswer (ordered choice, read and write) is a list of names
+//                     `receiver`; p:JudgeCorrectAnswer(): "Mistake", "Correct" (ordered choice: right
+//                     so far) or "Complete" for the answer as it stands; p.userAnswer (ordered
+//                     choice, read and write) is a list of names
 //   MoveHandler       h:MoveRoom()
 //   ItemPanelManager  ItemPanelManager.Instance; p:AddItem(name), p:RemoveItem(name),
 //                     p:TapButton(name, withSound); p.selectedItemName, p.detailItemName

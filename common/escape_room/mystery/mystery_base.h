@@ -83,12 +83,11 @@ public:
         : PuzzleComponent(other), choosingAnswer(other.choosingAnswer) {}
 
     void TryClearMystery(const std::string& stateName) override;
+    // The verdict on the answer as it stands; room scripts ask it to react to a wrong press.
+    AnswerState JudgeCorrectAnswer() const;
 
 protected:
     void OnStart() override;
-
-private:
-    AnswerState JudgeCorrectAnswer() const;
 };
 
 class CombinationMysteryBase : public detail::PuzzleComponent<CombinationClearClipSetting> {
@@ -103,8 +102,6 @@ public:
         : PuzzleComponent(other), mysteryAnswerSet(other.mysteryAnswerSet) {}
 
     void TryClearMystery(const std::string& stateName) override;
-
-private:
     AnswerState JudgeCorrectAnswer() const;
 };
 

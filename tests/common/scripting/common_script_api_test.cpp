@@ -3,6 +3,7 @@
 
 #include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/menu/register_menu.h"
+#include "common/escape_room/mystery/register_mystery.h"
 #include "common/escape_room/state/game_manager.h"
 #include "common/escape_room/state/register_state.h"
 #include "common/escape_room/state/state_manager.h"
@@ -32,6 +33,7 @@ protected:
         Quillon::Common::Scripts::EscapeRoom::State::RegisterStateComponents();
         Quillon::Common::Scripts::Tween::RegisterTweenComponents();
         Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu::RegisterMenuComponents();
+        Quillon::Common::Scripts::EscapeRoom::Mystery::MysteryBase::RegisterMysteryComponents();
         RegisterScene2dComponents();
         Quillon::GameManager::PlayingRoomId = "room1";
     }
@@ -122,6 +124,31 @@ TEST_F(CommonScriptApiTest, ScriptsStartTweensThatEndWithAnEvent) {
     t.Seconds(0.6);
     EXPECT_NEAR(door.transform().LocalPosition().x, 0.0f, 1e-3f);
     EXPECT_TRUE(InputManager::Instance()->CanInput());
+}
+
+// A room reacts to a wrong press from its script: the verdict on the answer as it stands, for both
+// kinds of puzzle.
+TEST_F(CommonScriptApiTest, ScriptsAskPuzzlesForTheirVerdict) {
+    GameObject& door = LoadDoor(R"(
+        local function verdicts(obj)
+            local choice = obj:GetComponent("ChoosingMysteryBase")
+            local combination = obj:GetComponent("CombinationMysteryBase")
+            local seen = {}
+            for _, answer in ipairs({{}, {"Red"}, {"Blue"}, {"Red", "Blue"}, {"Red", "Blue", "Red"}}) do
+                choice.userAnswer = answer
+                seen[#seen + 1] = choice:JudgeCorrectAnswer()
+            end
+            seen[#seen + 1] = combination:JudgeCorrectAnswer()
+            StateManager.Instance:SetToAllStates("ClockHour", 3)
+            seen[#seen + 1] = combination:JudgeCorrectAnswer()
+            return table.concat(seen, " ")
+        end
+        return { OnPushed = function(obj) Log.Info(verdicts(obj)) end })",
+                                R"({"type": "ChoosingMysteryBase", "choosingAnswer": ["Red", "Blue"]},
+            {"type": "CombinationMysteryBase", "mysteryAnswerSet": [{"key": "ClockHour", "value": 3}]},)");
+    t.world.SendScriptEvent(door, "OnPushed");
+    EXPECT_TRUE(log.Contains("Correct Correct Mistake Complete Mistake Mistake Complete"))
+        << ::testing::PrintToString(log.Texts());
 }
 
 TEST_F(CommonScriptApiTest, ScriptsTurnTheHowToPages) {
