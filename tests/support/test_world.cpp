@@ -1,5 +1,7 @@
 #include "tests/support/test_world.h"
 
+#include "platform/ads/simulated_ad_network.h"
+
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -67,6 +69,26 @@ void TestWorld::Seconds(double seconds, double step) {
     const double end = world.Time() + seconds - 1e-9;
     // A paused world stands still, so waiting on it runs nothing.
     while (world.Time() < end && !world.IsPaused()) world.Tick(step);
+}
+
+void TestWorld::FramesWithAds(int count) {
+    auto& ads = run->Get<Platform::SimulatedAdNetwork>();
+    for (int i = 0; i < count; ++i) {
+        ads.Advance(kFrame);
+        ads.WaitUntilDelivered();
+        world.Tick(kFrame);
+    }
+}
+
+void TestWorld::SecondsWithAds(double seconds) {
+    const double end = world.Time() + seconds - 1e-9;
+    while (world.Time() < end && !world.IsPaused()) FramesWithAds(1);
+}
+
+bool TestWorld::UntilWithAds(const std::function<bool()>& done, double maxSeconds) {
+    const double end = world.Time() + maxSeconds - 1e-9;
+    while (!done() && world.Time() < end && !world.IsPaused()) FramesWithAds(1);
+    return done();
 }
 
 void TestWorld::Tap(const Platform::GameObject& object) {

@@ -72,6 +72,13 @@ public:
     void Frames(int count, double step = kFrame);
     // Steps frames until `seconds` of frame time have passed.
     void Seconds(double seconds, double step = kFrame);
+    // Frames that also run the local ad network's clock and wait for its due notifications, as the
+    // headless host does, for tests of adverts and of what they pay out.
+    void FramesWithAds(int count);
+    void SecondsWithAds(double seconds);
+    // Frames with adverts until `done` holds or `maxSeconds` of frame time have passed; whether
+    // it held.
+    bool UntilWithAds(const std::function<bool()>& done, double maxSeconds = 30);
     // Presses at the object's screen point for one frame, then releases there for one frame.
     // Throws std::runtime_error if the object has no place on the screen.
     void Tap(const Platform::GameObject& object);

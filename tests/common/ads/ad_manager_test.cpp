@@ -65,30 +65,17 @@ public:
         network.CloseVideo();
         for (const char* tag : {kLoading, kNetworkError, kUnavailable})
             for (auto* dialog : t.world.FindGameObjectsWithTag(tag)) t.world.Destroy(*dialog);
-        Frame();
+        t.FramesWithAds(1);
         manager = nullptr;
         published.clear();
         t.device.SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         network.SetFill(true);
     }
 
-    void Frame() {
-        network.Advance(Testing::TestWorld::kFrame);
-        network.WaitUntilDelivered();
-        t.world.Tick(Testing::TestWorld::kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Seconds(double s) {
-        const double end = t.world.Time() + s - 1e-9;
-        while (t.world.Time() < end) Frame();
-    }
-    // Frames until `done` holds (at most 30 s).
-    void Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 1800 && !done(); ++i) Frame();
-        ASSERT_TRUE(done());
-    }
+    // For the cases of the tables, which step the fixture they are given.
+    void Frames(int n) { t.FramesWithAds(n); }
+    void Seconds(double s) { t.SecondsWithAds(s); }
+    void Until(const std::function<bool()>& done) { ASSERT_TRUE(t.UntilWithAds(done)); }
 
     // The manager, created and initialised; with `switches.video` until the first video load has
     // been asked for.
@@ -104,7 +91,7 @@ public:
         manager->compWatchVideoAdSubject.Subscribe([this](RewardTargetType r) { published.push_back("complete " + std::to_string(int(r))); });
         manager->closeVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("close"); });
         manager->failToLoadVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("fail"); });
-        Seconds(3.25);  // initialisation, then the first requests 3 s later
+        t.SecondsWithAds(3.25);  // initialisation, then the first requests 3 s later
         return *manager;
     }
 
@@ -117,13 +104,13 @@ public:
     void LoadingForRequest() {  // a load in flight for a show request
         Start();
         manager->RewardBasedVideoShow(RewardTargetType::WatchHint);
-        Frame();
+        t.FramesWithAds(1);
     }
     void RetryWait() {  // a failed background load, retried in 3 s
         network.FailNextLoad();
         Loading();
         Until([&] { return !manager->isLoadingReward; });
-        Frame();
+        t.FramesWithAds(1);
     }
     void Ready() {
         Start({.video = true});
@@ -132,7 +119,7 @@ public:
     void Showing() {
         Ready();
         manager->RewardBasedVideoShow(RewardTargetType::WatchHint);
-        Frames(2);
+        t.FramesWithAds(2);
     }
     void Offline() { t.device.SetInternetReachability(NetworkReachability::NotReachable); }
 
@@ -150,7 +137,7 @@ public:
         if (network.IsCovering()) return Video::Showing;
         if (manager->rewardedAd && manager->rewardedAd->IsLoaded()) return Video::Ready;
         if (manager->isLoadingReward) return Video::Loading;
-        Seconds(3.05);
+        t.SecondsWithAds(3.05);
         return manager->isLoadingReward ? Video::RetryWait : Video::Empty;
     }
 
@@ -237,7 +224,7 @@ TEST_F(AdManagerTest, RewardedVideoStateTable) {
         (this->*row.arrange)();
         published.clear();
         row.event(*this);
-        Frames(2);
+        t.FramesWithAds(2);
         EXPECT_EQ(manager->doDisplayLoadingRewardedAd, row.waiting);
         EXPECT_EQ(manager->retryCountOfRewardLoading, row.retries);
         EXPECT_EQ(OpenDialogs(), row.dialogs);
@@ -251,7 +238,7 @@ TEST_F(AdManagerTest, RewardedVideoStateTable) {
 TEST_F(AdManagerTest, NotificationsChangeOnlyFlagsUntilTheNextFrame) {
     LoadingForRequest();
     ASSERT_EQ(OpenDialogs(), std::set<std::string>{kLoading});
-    Seconds(0.95);
+    t.SecondsWithAds(0.95);
     network.Advance(0.05);  // the load completes on the network's thread
     network.WaitUntilDelivered();
     EXPECT_FALSE(manager->isLoadingReward) << "the flag changes at once";
@@ -285,9 +272,9 @@ TEST_F(AdManagerTest, MusicPausesForAVideoAndResumesOnlyIfItWasPlaying) {
         manager->RewardBasedVideoShow(RewardTargetType::GetKey);
         EXPECT_TRUE(OpenDialogs().empty()) << "a loaded video opens no dialog";
         EXPECT_FALSE(music.IsPlayBGM());
-        Frames(2);
+        t.FramesWithAds(2);
         network.CloseVideo();
-        Frames(2);
+        t.FramesWithAds(2);
         EXPECT_EQ(music.IsPlayBGM(), playing);
         EXPECT_EQ(published, std::vector<std::string>{"close"}) << "a video closed early publishes only the close";
         published.clear();
@@ -300,14 +287,14 @@ TEST_F(AdManagerTest, TwoRequestsWhileLoadingShowOneVideoForTheLatestTarget) {
     const auto ad = manager->rewardedAd;
     manager->RewardBasedVideoShow(RewardTargetType::WatchHint);
     manager->RewardBasedVideoShow(RewardTargetType::ReleaseOmake);
-    Frame();
+    t.FramesWithAds(1);
     EXPECT_EQ(manager->rewardedAd, ad) << "no second load";
     EXPECT_EQ(Copies(kLoading), 1u) << "one loading dialog";
-    Seconds(1.0);
+    t.SecondsWithAds(1.0);
     ASSERT_TRUE(network.IsCovering());
     network.WatchToEnd();
     network.CloseVideo();
-    Frames(2);
+    t.FramesWithAds(2);
     EXPECT_EQ(published, (std::vector<std::string>{"complete 3", "close"}));
 }
 
@@ -318,7 +305,7 @@ TEST_F(AdManagerTest, AWaitingRequestGivesUpAfterTwoRetriesThreeSecondsApart) {
     std::vector<double> loads;
     for (int i = 0; i < 900 && published.empty(); ++i) {
         const int before = log.Count("RequestRewardBasedVideo");
-        Frame();
+        t.FramesWithAds(1);
         if (log.Count("RequestRewardBasedVideo") > before) loads.push_back(t.world.Time());
         if (published.empty()) {
             EXPECT_EQ(OpenDialogs(), std::set<std::string>{kLoading});
@@ -329,7 +316,7 @@ TEST_F(AdManagerTest, AWaitingRequestGivesUpAfterTwoRetriesThreeSecondsApart) {
     EXPECT_NEAR(loads[2] - loads[1], 4.0, 0.05) << "each retry 3 s after the failure of the last load";
     EXPECT_EQ(published, std::vector<std::string>{"fail"});
     EXPECT_EQ(log.Count("No more retry"), 1);
-    Frames(30);
+    t.FramesWithAds(30);
     EXPECT_EQ(OpenDialogs(), std::set<std::string>{kUnavailable}) << "the unavailable dialog replaces the loading dialog";
 }
 
@@ -353,7 +340,7 @@ TEST_F(AdManagerTest, ErrorTestSwitchRunsTheFailureHandlingWithoutTheNetwork) {
     settings.ads.isErrorTest = true;
     t.UseSettings(settings);
     Start({true, true, true, true});
-    Seconds(2);
+    t.SecondsWithAds(2);
     EXPECT_TRUE(network.Banners({0, 0, 1080, 1920}).empty()) << "banners are never shown";
     EXPECT_FALSE(log.Contains("Show Top Banner"));
     manager->RewardBasedVideoShow(RewardTargetType::WatchHint);
@@ -361,7 +348,7 @@ TEST_F(AdManagerTest, ErrorTestSwitchRunsTheFailureHandlingWithoutTheNetwork) {
     EXPECT_EQ(published, std::vector<std::string>{"fail"});
     EXPECT_TRUE(log.Contains("Reward ad failed to Show: "));
     EXPECT_TRUE(log.Contains("Reward ad failed to load: "));
-    Frames(30);
+    t.FramesWithAds(30);
     EXPECT_EQ(OpenDialogs(), std::set<std::string>{kUnavailable});
 }
 
@@ -381,7 +368,7 @@ TEST_F(AdManagerTest, UnitIdsFollowTheTestSwitches) {
         EXPECT_EQ(manager->rewardedAd->UnitId(), c.video);
     }
     // error_test fails through the network's own failure notification.
-    Seconds(1.1);
+    t.SecondsWithAds(1.1);
     EXPECT_FALSE(log.Contains("Reward ad Succeeded to load"));
 }
 
@@ -394,7 +381,7 @@ TEST_F(AdManagerTest, StartUpLogsTheAdaptersThenRequestsAndShowsBannersInOrder) 
         if (std::find(expected.begin(), expected.end(), line) != expected.end()) seen.push_back(line);
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(manager->isLoadingInterstitial);
-    Seconds(1.05);
+    t.SecondsWithAds(1.05);
     EXPECT_TRUE(log.Contains("Show Top Banner"));
     EXPECT_TRUE(log.Contains("Show Bottomm Banner"));
     EXPECT_EQ(network.Banners({0, 0, 540, 960}).size(), 2u);
@@ -409,7 +396,7 @@ TEST_F(AdManagerTest, StartUpLogsTheAdaptersThenRequestsAndShowsBannersInOrder) 
 TEST_F(AdManagerTest, AnInterstitialThatCannotLoadIsRequestedEveryTenSeconds) {
     network.SetFill(false);
     Start({.interstitial = true});
-    Seconds(35);
+    t.SecondsWithAds(35);
     EXPECT_EQ(log.Count("Interstitial ad failed to load"), 4) << "at 1, 12, 23 and 34 s after the first request";
 }
 
@@ -418,13 +405,13 @@ TEST_F(AdManagerTest, DisplayingAnOpenDialogMakesNoSecondCopy) {
     Offline();
     manager->RewardBasedVideoShow(RewardTargetType::GetKey);
     manager->RewardBasedVideoShow(RewardTargetType::GetKey);
-    Frame();
+    t.FramesWithAds(1);
     EXPECT_EQ(Copies(kNetworkError), 1u);
     EXPECT_EQ(log.Count("ネットワークに接続して下さいダイアログ表示"), 2);
     EXPECT_TRUE(published.empty()) << "nothing is published offline";
     // The dialog's close button hides it and destroys it.
     t.Tap(*t.world.FindWithTag(kNetworkError)->Find("Body/Close"));
-    Frames(2);
+    t.FramesWithAds(2);
     EXPECT_EQ(Copies(kNetworkError), 0u);
 }
 
@@ -437,11 +424,11 @@ TEST_F(AdManagerTest, AReturnToTheAppShowsALoadedInterstitialUnlessAnAdvertCover
     music.BGMLoadAndPlay("Forest");
     network.SetFill(false);
     Start({.interstitial = true, .video = true});
-    Frames(2);
+    t.FramesWithAds(2);
     auto comeBack = [&] {
         t.world.SetPaused(true);
         t.world.SetPaused(false);
-        Frames(2);
+        t.FramesWithAds(2);
     };
     comeBack();
     EXPECT_TRUE(log.Contains("pauseStatus : True"));
@@ -449,7 +436,7 @@ TEST_F(AdManagerTest, AReturnToTheAppShowsALoadedInterstitialUnlessAnAdvertCover
     EXPECT_FALSE(network.IsCovering());
 
     network.SetFill(true);
-    Seconds(12);
+    t.SecondsWithAds(12);
     ASSERT_TRUE(manager->interstitial->IsLoaded());
     comeBack();
     ASSERT_TRUE(network.IsCovering());
@@ -461,7 +448,7 @@ TEST_F(AdManagerTest, AReturnToTheAppShowsALoadedInterstitialUnlessAnAdvertCover
     EXPECT_TRUE(music.IsPlayBGM()) << "the music resumes after the interstitial";
     EXPECT_FALSE(manager->isWatchingAd);
 
-    Seconds(1.1);
+    t.SecondsWithAds(1.1);
     comeBack();  // the next return shows the next interstitial
     EXPECT_TRUE(network.IsCovering());
     network.CloseVideo();
@@ -469,9 +456,9 @@ TEST_F(AdManagerTest, AReturnToTheAppShowsALoadedInterstitialUnlessAnAdvertCover
 
     Until([&] { return manager->rewardedAd && manager->rewardedAd->IsLoaded(); });
     manager->RewardBasedVideoShow(RewardTargetType::GetKey);
-    Frames(2);
+    t.FramesWithAds(2);
     network.CloseVideo();
-    Seconds(1.1);
+    t.SecondsWithAds(1.1);
     comeBack();
     EXPECT_FALSE(network.IsCovering()) << "no interstitial after a rewarded video";
 }
@@ -480,9 +467,9 @@ TEST_F(AdManagerTest, TheConsentDialogsCloseButtonOnlyGivesFeedback) {
     Platform::GameObject& dialog = Ui("Att", R"({"name": "Body", "id": "body", "rect": {}, "components": [{"type": "TweenSetting"}],
         "children": [{"name": "Close", "rect": {"size": [100, 100]}, "components": [{"type": "Image"},
             {"type": "CloseAttDialog", "_tweenSetting": "#body", "targetClip": "Sounds/Tap"}]}]})");
-    Frames(2);
+    t.FramesWithAds(2);
     t.Tap(*dialog.Find("Body/Close"));
-    Frames(2);
+    t.FramesWithAds(2);
     EXPECT_FALSE(dialog.IsDestroyRequested());
     EXPECT_EQ(Sounding(audio->SESource), std::vector<std::string>{"Sounds/Tap"}) << "the press feedback";
 }
@@ -491,7 +478,7 @@ TEST_F(AdManagerTest, ALaterManagerRemovesItselfAndAConsentStatusIsLogged) {
     AdManager& first = Start();
     Platform::GameObject& second = t.world.Instantiate("AdManager");
     EXPECT_TRUE(second.IsDestroyRequested());
-    Frame();
+    t.FramesWithAds(1);
     EXPECT_EQ(AdManager::Instance(), &first);
     first.InitMobileAds(3);
     EXPECT_TRUE(log.Contains("ATT最新状況 --> 3"));

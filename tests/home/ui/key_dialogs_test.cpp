@@ -70,31 +70,24 @@ protected:
         t.WriteContent("TestAdManager.json", R"({"name": "AdManager", "components": [{"type": "AdManager", "_doUseVideo": true}]})");
         ads = t.world.Instantiate("TestAdManager").GetComponent<AdManager>();
         list = &t.world.CreateObject("RoomList").AddComponent<CountingRoomList>();
-        Frames(1);
+        t.FramesWithAds(1);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            network.Advance(Testing::TestWorld::kFrame);
-            network.WaitUntilDelivered();
-            t.world.Tick(Testing::TestWorld::kFrame);
-        }
-    }
     GameObject& OpenWatchAd(const RoomStatus& room) {
         GameObject& dialog = t.world.Instantiate("Prefabs/WatchAdPopup");
         dialog.GetComponent<WatchAdPopupManager>()->Init(room);
-        Frames(1);
+        t.FramesWithAds(1);
         return dialog;
     }
     GameObject& Open(const std::string& address) {
         GameObject& dialog = t.world.Instantiate(address);
-        Frames(1);
+        t.FramesWithAds(1);
         return dialog;
     }
     // A video completed for any target; the AdManager publishes it on the next frame.
     void CompleteVideo(RewardTargetType target = RewardTargetType::GetKey) {
         ads->compWatchVideoAdSubject.OnNext(target);
-        Frames(1);
+        t.FramesWithAds(1);
     }
     std::vector<GameObject*> Dialogs(const std::string& name) const {
         std::vector<GameObject*> out;
@@ -109,9 +102,9 @@ protected:
     }
     // As a player does: once the dialog's showing animation has let input through.
     void Tap(GameObject& button) {
-        for (int i = 0; i < 120 && Blocked(); ++i) Frames(1);
+        for (int i = 0; i < 120 && Blocked(); ++i) t.FramesWithAds(1);
         t.Tap(button);
-        Frames(1);
+        t.FramesWithAds(1);
     }
     SaveBoolMap Released() const { return t.save->Load<SaveBoolMap>(SaveKeys::CONTENTS_RELEASE_STATUS, {}); }
     void WriteGrant(const std::string& text) { Testing::WriteFile(t.dataDir.Path() / "get_key_num.json", text); }
@@ -127,13 +120,13 @@ TEST_F(KeyDialogsTest, AWatchedVideoReleasesTheRoomAndShowsItAsPlayable) {
     EXPECT_EQ(Text(dialog, "Body/RoomName"), "Watch a short video to unlock “The Study”.") << "the title's line break is one space";
 
     // The player taps the watch button and watches the video on the screen to its end.
-    for (int i = 0; i < 600 && !(ads->rewardedAd && ads->rewardedAd->IsLoaded()); ++i) Frames(1);
+    for (int i = 0; i < 600 && !(ads->rewardedAd && ads->rewardedAd->IsLoaded()); ++i) t.FramesWithAds(1);
     Tap(*dialog.Find("Body/WatchButton"));
-    Frames(1);
+    t.FramesWithAds(1);
     ASSERT_TRUE(network.IsCovering());
     network.WatchToEnd();
     network.CloseVideo();
-    Frames(3);
+    t.FramesWithAds(3);
 
     EXPECT_EQ(Released(), (SaveBoolMap{{"study", true}}));
     EXPECT_EQ(list->rebuilds, 1);

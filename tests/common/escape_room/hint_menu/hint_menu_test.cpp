@@ -81,7 +81,7 @@ protected:
                                    R"(", "rect": {"size": [200, 200]}, "components": [{"type": "Image"}, {"type": "CloseButton"}]})");
         t.WriteContent("AdManager.json", R"({"name": "AdManager", "components": [{"type": "AdManager", "_doUseVideo": true}]})");
         ads = t.world.Instantiate("AdManager").GetComponent<AdManager>();
-        Seconds(3.25);  // initialisation, then the first video request 3 s later
+        t.SecondsWithAds(3.25);  // initialisation, then the first video request 3 s later
         WaitForVideo();
         StartRoom();
     }
@@ -102,29 +102,16 @@ protected:
         nlohmann::json scene = {{"objects", {managers}}};
         if (testMode) scene["objects"].push_back({{"name", "TestManager"}, {"components", {{{"type", "TestManager"}, {"IsTestMode", true}}}}});
         t.world.LoadSceneNow(Platform::ParseScene(scene.dump(), "room1/Scenes/Main.json"));
-        Frames(1);
+        t.FramesWithAds(1);
     }
 
-    void Frame() {
-        network.Advance(Testing::TestWorld::kFrame);
-        network.WaitUntilDelivered();
-        t.world.Tick(Testing::TestWorld::kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Seconds(double s) {
-        const double end = t.world.Time() + s - 1e-9;
-        while (t.world.Time() < end) Frame();
-    }
     void WaitForVideo() {
-        for (int i = 0; i < 600 && !(ads->rewardedAd && ads->rewardedAd->IsLoaded()); ++i) Frame();
-        ASSERT_TRUE(ads->rewardedAd && ads->rewardedAd->IsLoaded());
+        ASSERT_TRUE(t.UntilWithAds([&] { return ads->rewardedAd && ads->rewardedAd->IsLoaded(); }, 10));
     }
 
     GameObject& OpenMenu() {
         GameObject& menu = t.world.Instantiate("Hint/HintMenu");
-        Frames(2);
+        t.FramesWithAds(2);
         return menu;
     }
     GameObject& Find(const std::string& name) const {
@@ -143,7 +130,7 @@ protected:
     }
     void Tap(const std::string& name) {
         t.Tap(Find(name));
-        Frames(1);
+        t.FramesWithAds(1);
     }
     bool MarkShown(const std::string& button) const { return Find(button).Child(0).ActiveSelf(); }
     // The player watches the video on the screen to its end (or closes it at once) and the
@@ -152,7 +139,7 @@ protected:
         ASSERT_TRUE(network.IsCovering());
         if (watched) network.WatchToEnd();
         network.CloseVideo();
-        Frames(2);
+        t.FramesWithAds(2);
     }
     std::vector<std::string> HintEvents() const {
         std::vector<std::string> out;
@@ -196,7 +183,7 @@ TEST_F(HintMenuTest, ARewardOpensOnlyThePanelOfItsOwnKind) {
         OpenMenu();
 
         ads->compWatchVideoAdSubject.OnNext(row.target);
-        Frames(1);
+        t.FramesWithAds(1);
 
         std::vector<std::string> panels;
         for (const char* panel : {"HintA Hint", "HintA Answer"})
@@ -223,7 +210,7 @@ TEST_F(HintMenuTest, AWatchedVideoUnlocksTheHintAndOneClosedEarlyUnlocksNothing)
     EXPECT_FALSE(MarkShown("HintButton"));
 
     Tap("HintA Hint");  // the panel's close button
-    Frames(30);
+    t.FramesWithAds(30);
     EXPECT_FALSE(Exists("HintCanvas"));
 
     WaitForVideo();
@@ -253,7 +240,7 @@ TEST_F(HintMenuTest, AnUnlockedKindOpensAtOnceAndTheOtherKindStillNeedsItsVideo)
     EXPECT_EQ(Saved(kHintKey), (SaveIntList{1, 0})) << "written and saved again";
 
     Tap("AnswerButton");
-    Frames(2);
+    t.FramesWithAds(2);
     EXPECT_TRUE(network.IsCovering());
     EXPECT_FALSE(Exists("HintA Answer"));
 }
@@ -291,7 +278,7 @@ TEST_F(HintMenuTest, ARewardAfterTheMenuClosedUnlocksNothing) {
     ASSERT_TRUE(network.IsCovering());
     ads->compWatchVideoAdSubject.OnNext(RewardTargetType::GetKey);  // the menu stays subscribed until closed
     Tap("Close");
-    Frames(30);
+    t.FramesWithAds(30);
     ASSERT_FALSE(Exists("HintMenu"));
 
     FinishVideo(true);

@@ -98,28 +98,15 @@ protected:
         t.WriteContent("Bonus/Cleared.json", R"({"name": "OmakeClear", "rect": {}})");
         t.WriteContent("AdManager.json", R"({"name": "AdManager", "components": [{"type": "AdManager", "_doUseVideo": true}]})");
         ads = t.world.Instantiate("AdManager").GetComponent<AdManager>();
-        Seconds(3.25);  // initialisation, then the first video request 3 s later
+        t.SecondsWithAds(3.25);  // initialisation, then the first video request 3 s later
         WaitForVideo();
         Ui("Title", Spot("BonusButton", 0, -700,
                          R"({"type": "OmakeButton", "_explainForOmakeCanvasPrefab": "Bonus/Explain", "_adForOmakeCanvasPrefab": "Bonus/Offer"})"));
-        Frames(1);
+        t.FramesWithAds(1);
     }
 
-    void Frame() {
-        network.Advance(Testing::TestWorld::kFrame);
-        network.WaitUntilDelivered();
-        t.world.Tick(Testing::TestWorld::kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Seconds(double s) {
-        const double end = t.world.Time() + s - 1e-9;
-        while (t.world.Time() < end) Frame();
-    }
     void WaitForVideo() {
-        for (int i = 0; i < 600 && !(ads->rewardedAd && ads->rewardedAd->IsLoaded()); ++i) Frame();
-        ASSERT_TRUE(ads->rewardedAd && ads->rewardedAd->IsLoaded());
+        ASSERT_TRUE(t.UntilWithAds([&] { return ads->rewardedAd && ads->rewardedAd->IsLoaded(); }, 10));
     }
 
     GameObject* Active(const std::string& name) const {
@@ -144,7 +131,7 @@ protected:
         GameObject* o = Active(name);
         ASSERT_NE(o, nullptr) << "no active " << name;
         t.Tap(*o);
-        Seconds(0.5);
+        t.SecondsWithAds(0.5);
     }
     int ReleaseEvents() const {
         int n = 0;
@@ -182,7 +169,7 @@ TEST_F(OmakeTest, AWatchedVideoReleasesTheBonusAndTheOfferGivesWayToTheExplanati
     ASSERT_TRUE(network.IsCovering());
     network.WatchToEnd();
     network.CloseVideo();
-    Seconds(0.5);
+    t.SecondsWithAds(0.5);
 
     EXPECT_TRUE(Released());
     EXPECT_EQ(ReleaseEvents(), 1);
@@ -201,11 +188,11 @@ TEST_F(OmakeTest, NothingButACompletedBonusVideoWhileTheOfferIsOpenReleasesIt) {
     Tap("BonusButton");
     for (RewardTargetType other : {RewardTargetType::GetKey, RewardTargetType::WatchHint, RewardTargetType::WatchAnswer}) {
         ads->compWatchVideoAdSubject.OnNext(other);
-        Frames(1);
+        t.FramesWithAds(1);
     }
     Tap("Watch");
     network.CloseVideo();  // closed early
-    Seconds(0.5);
+    t.SecondsWithAds(0.5);
     EXPECT_FALSE(Released());
     EXPECT_EQ(ReleaseEvents(), 0);
     EXPECT_TRUE(Shown("Offer"));
@@ -213,7 +200,7 @@ TEST_F(OmakeTest, NothingButACompletedBonusVideoWhileTheOfferIsOpenReleasesIt) {
     Tap("NoThanks");
     EXPECT_FALSE(Shown("Offer"));
     ads->compWatchVideoAdSubject.OnNext(RewardTargetType::ReleaseOmake);  // nobody is listening now
-    Frames(1);
+    t.FramesWithAds(1);
     EXPECT_FALSE(Released());
     EXPECT_FALSE(Shown("Explain"));
 }
@@ -222,14 +209,14 @@ TEST_F(OmakeTest, StartingReplacesTheExplanationWithAFreshGameUnderTheBlackFade)
     t.save->Save(kReleaseKey, true);
     Tap("BonusButton");
     t.Tap(*Active("Start"));
-    Frames(1);
+    t.FramesWithAds(1);
     EXPECT_TRUE(Shown("Black"));
     EXPECT_TRUE(Shown("Explain")) << "still behind the black while it shows";
     EXPECT_FALSE(Shown("Game"));
-    Seconds(0.25);
+    t.SecondsWithAds(0.25);
     EXPECT_TRUE(Shown("Game"));
     EXPECT_FALSE(Shown("Explain"));
-    Seconds(0.3);
+    t.SecondsWithAds(0.3);
     EXPECT_FALSE(Shown("Black")) << "faded away over the game";
     EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false})) << "an authored found flag is reset on creation";
 }
@@ -245,7 +232,7 @@ TEST_F(OmakeTest, EachDifferenceIsFoundOnceByAnyOfItsRegionsAndTheLastFindShowsT
     t.Tap(*Active("RegionA2"));
     t.Tap(*Active("RegionA2"));
     t.Tap(*Active("RegionA1"));
-    Frames(1);
+    t.FramesWithAds(1);
     EXPECT_EQ(Bells(), 1) << "the correct sound once for a difference tapped three times";
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false})) << "both marks of A, from its second region";
     EXPECT_FALSE(Shown("OmakeClear"));
@@ -285,12 +272,12 @@ TEST_F(OmakeTest, BackToTheExplanationAndStartingAgainIsANewGame) {
     Tap("RegionA1");
     Tap("MenuButton");
     Tap("BackToExplain");
-    Seconds(0.3);
+    t.SecondsWithAds(0.3);
     EXPECT_TRUE(Shown("Explain"));
     EXPECT_FALSE(Shown("Game")) << "destroyed once the explanation has shown";
 
     Tap("Start");
-    Seconds(0.3);
+    t.SecondsWithAds(0.3);
     ASSERT_TRUE(Shown("Game"));
     EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false}));
     Tap("RegionB");
@@ -304,7 +291,7 @@ TEST_F(OmakeTest, TheClearedRoomViewerShowsItsObjectsByTheClearStamp) {
         GameObject& title = Ui("Cleared" + std::to_string(cleared), R"({"name": "Viewer", "rect": {}, "components": [
             {"type": "ClearedRoomViewer", "clearDisplayObjects": ["#bonus"], "clearHideObjects": ["#teaser"]}]},
             {"name": "Bonus", "id": "bonus", "rect": {}}, {"name": "Teaser", "id": "teaser", "rect": {}})");
-        Frames(1);
+        t.FramesWithAds(1);
         EXPECT_EQ(title.Child(1).ActiveSelf(), cleared);
         EXPECT_EQ(title.Child(2).ActiveSelf(), !cleared);
     }
