@@ -25,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen_capture.h"
 #include "platform/input/keyboard_input.h"
+#include "platform/input/pointer_event_trigger.h"
 #include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/render/scene_renderer.h"
@@ -189,6 +190,26 @@ Platform::GameObject* FindPath(Platform::World& world, const std::string& path) 
     return found;
 }
 
+bool IsWithin(const Platform::GameObject* o, const Platform::GameObject& ancestor) {
+    for (; o; o = o->Parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+// Empty when a tap at `at` reaches `target` as a player's finger would: the front-most hit there
+// is the target or one of its children, and something on the way up listens to pointer events.
+std::string TapReaches(const Platform::PointerInput& pointer, const Platform::GameObject& target, Platform::Vector2 at) {
+    const Platform::GameObject* hit = pointer.Raycast(at);
+    if (!hit) return "'" + target.Path() + "' has no hit area at its centre (give it a raycast-target Image or a BoxCollider2D)";
+    if (!IsWithin(hit, target)) {
+        if (IsWithin(&target, *hit)) return "'" + target.Path() + "' has no hit area of its own: the tap lands on '" + hit->Path() + "'";
+        return "'" + target.Path() + "' is covered by '" + hit->Path() + "'";
+    }
+    for (const Platform::GameObject* o = hit; o; o = o->Parent())
+        if (const auto* t = o->GetComponent<Platform::PointerEventTrigger>(); t && t->IsActiveAndEnabled()) return {};
+    return "nothing listens to a tap on '" + target.Path() + "'";
+}
+
 class Runner {
 public:
     Runner(const Walkthrough& w, const WalkthroughOptions& o, std::ostream& out) : w_(w), o_(o), out_(out) {}
@@ -196,8 +217,14 @@ public:
     WalkthroughResult Run() {
         if (!StartSession()) {
             out_ << "could not start " << w_.scene << "\n";
+            if (std::string logged = UnexpectedErrors(kBeforeTheSteps); !logged.empty()) out_ << logged << "\n";
             result_.failed = static_cast<int>(w_.steps.size());
         } else {
+            // What goes wrong while the first scene comes up belongs to no step.
+            if (std::string logged = UnexpectedErrors(kBeforeTheSteps); !logged.empty()) {
+                result_.failed++;
+                out_ << "FAIL 0 start " << w_.scene << ": " << logged << "\n";
+            }
             for (size_t i = 0; i < w_.steps.size(); ++i) {
                 const WalkthroughStep& step = w_.steps[i];
                 std::string failure;
@@ -206,6 +233,8 @@ public:
                 } catch (const std::exception& e) {
                     failure = e.what();
                 }
+                if (std::string logged = UnexpectedErrors(i); !logged.empty())
+                    failure += (failure.empty() ? "" : "; ") + logged;
                 if (failure.empty()) {
                     result_.passed++;
                     out_ << "ok   " << (i + 1) << " " << step.label << "\n";
@@ -215,12 +244,36 @@ public:
                 }
             }
             session_->Quit();
+            if (std::string logged = UnexpectedErrors(w_.steps.size()); !logged.empty()) {
+                result_.failed++;
+                out_ << "FAIL quitting: " << logged << "\n";
+            }
         }
         out_ << result_.passed << " passed, " << result_.failed << " failed\n";
         return result_;
     }
 
 private:
+    // Expectations of a session start are the expectLog steps the walkthrough opens with.
+    static constexpr size_t kBeforeTheSteps = static_cast<size_t>(-1);
+
+    // The error lines logged since the last look that no expectLog step right after step `index`
+    // names, as "logged an error: \"...\"" clauses. An error is a fault of the room or the game
+    // unless the walkthrough says it is the point of the step.
+    std::string UnexpectedErrors(size_t index) {
+        const std::vector<Platform::LogLine> lines = log_.Lines();
+        std::string out;
+        for (size_t i = errorsChecked_; i < lines.size(); ++i) {
+            if (lines[i].level != Platform::LogLevel::Error) continue;
+            bool expected = false;
+            for (size_t next = index == kBeforeTheSteps ? 0 : index + 1; next < w_.steps.size() && w_.steps[next].kind == "expectLog"; ++next)
+                expected = expected || w_.steps[next].text == lines[i].text;
+            if (!expected) out += (out.empty() ? "" : "; ") + std::string("logged an error: \"") + lines[i].text + "\"";
+        }
+        errorsChecked_ = lines.size();
+        return out;
+    }
+
     bool StartSession() {
         session_.reset();
         session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language});
@@ -278,7 +331,10 @@ private:
         if (s.kind == "tap" || s.kind == "press" || s.kind == "release") {
             if (s.kind != "release")
                 if (auto e = WaitForInput(); !e.empty()) return e;
-            const Platform::Vector2 at = host.ScreenPointOf(Object(s.text).Path());
+            Platform::GameObject& target = Object(s.text);
+            const Platform::Vector2 at = host.ScreenPointOf(target.Path());
+            if (s.kind != "release")
+                if (auto e = TapReaches(host.pointer(), target, at); !e.empty()) return e;
             if (s.kind == "tap") host.Tap(at), result_.frames += 2;
             if (s.kind == "press") host.Press(at), result_.frames += 1;
             if (s.kind == "release") host.Release(at), result_.frames += 1;
@@ -298,7 +354,9 @@ private:
             if (auto e = WaitForInput(); !e.empty()) return e;
             const std::string path = ItemButtonPath(s.text);
             if (path.empty()) return "no button for the item '" + s.text + "' in the inventory";
-            host.Tap(host.ScreenPointOf(path));
+            const Platform::Vector2 at = host.ScreenPointOf(path);
+            if (auto e = TapReaches(host.pointer(), Object(path), at); !e.empty()) return e;
+            host.Tap(at);
             result_.frames += 2;
             Frames(1);
             return {};
@@ -473,6 +531,7 @@ private:
     std::unique_ptr<Platform::OffscreenPicture> picture_;
     Platform::LogCapture log_;
     size_t logChecked_ = 0;
+    size_t errorsChecked_ = 0;
     bool seeded_ = false;
     WalkthroughResult result_;
 };

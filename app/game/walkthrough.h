@@ -15,7 +15,11 @@
 //    {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
-// time) for the input gate to open first, as a player waits for an animation to end. The advert
+// time) for the input gate to open first, as a player waits for an animation to end; it fails
+// when the object is inactive, has no hit area at its centre, is covered there by another
+// object, or nothing on its way up listens to pointer events (tapItem and press alike). A step
+// during which anything logs an error fails, naming the line, unless expectLog steps right
+// after it name that line (the error is what the step is about). The advert
 // steps drive the local ad network: requestVideo asks the AdManager for a rewarded video as the
 // app's callers do; expectAd names what covers the screen (interstitial, rewarded, none); watchAd
 // plays the advert on the screen to its end and closes it, closeAd closes it at once; the next

@@ -115,3 +115,39 @@ TEST(Walkthrough, TheScreenshotKeyWritesTheDrawnFrame) {
     EXPECT_EQ(picture.substr(1, 3), "PNG");
     EXPECT_EQ(picture, Bytes(step));
 }
+
+// A tap reports ok only when it reaches what it names as a finger would, and an error in the log
+// fails the step it happened in (or the start) unless the walkthrough expects that very line.
+TEST(Walkthrough, TapsThatReachNothingAndLoggedErrorsFail) {
+    struct Case {
+        std::string saved;
+        std::string steps;
+        std::string failure;  // the report line expected; empty: every step passes
+    } cases[] = {
+        {"", R"({"wait": 2}, {"tap": "MainCanvas/MenuButton"})",
+         "FAIL 2 tap MainCanvas/MenuButton: 'MainCanvas/MenuButton' is covered by 'HowToCanvas/Body/Shade'"},
+        {"", R"({"wait": 2}, {"tap": "HowToCanvas/Body"})", "FAIL 2 tap HowToCanvas/Body: nothing listens to a tap on 'HowToCanvas/Body'"},
+        {"", R"({"wait": 2}, {"press": "MainCanvas/MovePanel/BackButton"})",
+         "FAIL 2 press MainCanvas/MovePanel/BackButton: no active object at 'MainCanvas/MovePanel/BackButton'"},
+        {R"("study/doWatchHowto": true)", R"({"wait": 2}, {"tap": "MainCanvas/ItemBar/Items"})",
+         "FAIL 2 tap MainCanvas/ItemBar/Items: 'MainCanvas/ItemBar/Items' has no hit area of its own: the tap lands on 'MainCanvas/ItemBar'"},
+        {R"("study/doWatchHowto": true)", R"({"wait": 2}, {"tap": "MainCanvas/MenuButton"})", ""},
+        {R"("study/doWatchHowto": true, "study/AllStates": "x")", R"({"wait": 1})",
+         "FAIL 0 start study/Scenes/Main: logged an error: \"save key 'study/AllStates' holds a value of type string, not map<string,int>\""},
+        {R"("study/doWatchHowto": true, "study/AllStates": "x")",
+         R"({"expectLog": "save key 'study/AllStates' holds a value of type string, not map<string,int>"}, {"wait": 1})", ""},
+    };
+    for (const Case& c : cases) {
+        Quillon::Testing::TempDir dir;
+        const Walkthrough w =
+            ParseWalkthrough(R"({"room": "study", "scene": "study/Scenes/Main", "saved": {)" + c.saved + R"(}, "steps": [)" + c.steps + "]}");
+        std::ostringstream out;
+        const WalkthroughResult result = RunWalkthrough(w, {ESCAPE_BUILT_CONTENT, dir.Path() / "data", dir.Path(), false, ""}, out);
+        if (c.failure.empty()) {
+            EXPECT_EQ(result.failed, 0) << out.str();
+        } else {
+            EXPECT_EQ(result.failed, 1) << out.str();
+            EXPECT_NE(out.str().find(c.failure + "\n"), std::string::npos) << out.str();
+        }
+    }
+}
