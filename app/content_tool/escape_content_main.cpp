@@ -9,6 +9,7 @@
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/content_pack.h"
 #include "app/content_tool/content_server.h"
+#include "app/content_tool/published_lists.h"
 #include "app/content_tool/room_validator.h"
 #include "app/game/registration.h"
 #include "app/content_tool/sound_synth.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     pack->add_option("--key", packing.keyFile, "ed25519 seed file (64 hex digits) that signs the manifest")->required()->check(CLI::ExistingFile);
     pack->add_option("--manifest-version", packing.manifestVersion, "manifest version (default: the time in seconds)")->check(CLI::PositiveNumber);
     pack->add_option("--valid-days", validDays, "days until the manifest expires")->check(CLI::PositiveNumber);
+    bool allowReset = false;
+    pack->add_flag("--allow-reset", allowReset,
+                   "publish a room whose state, item or hint list changed length (every player's progress in it starts over)");
     std::string serveDir, host = "127.0.0.1";
     int port = 8080;
     CLI::App* serve = app.add_subcommand("serve", "serve a content server folder over HTTP (range requests included)");
@@ -75,6 +79,14 @@ int main(int argc, char** argv) {
             for (const RoomFault& fault : roomFaults) std::cerr << "escape-content: " << fault.ToString() << "\n";
             if (!roomFaults.empty()) {
                 std::cerr << "escape-content: pack refused: the rooms above fail validation\n";
+                return 1;
+            }
+            // A list of another length makes the state store start every player of the room over.
+            const std::vector<std::string> resets = ProgressResettingChanges(packing.content, packing.server);
+            for (const std::string& change : resets) std::cerr << "escape-content: " << change << "\n";
+            if (!resets.empty() && !allowReset) {
+                std::cerr << "escape-content: pack refused: publishing this resets every player's progress in the rooms above; "
+                             "keep the lists' lengths, or pass --allow-reset if that is intended\n";
                 return 1;
             }
             packing.validFor = std::chrono::hours(24 * validDays);

@@ -11,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content_tool/content_build.h"
+#include "app/content_tool/picture_sizes.h"
+#include "app/content_tool/script_events.h"
+#include "app/content_tool/text_fit_check.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_store.h"
 #include "platform/core/component_registry.h"
@@ -240,6 +243,19 @@ std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
     return files;
 }
 
+// The event names authored in fields (a TweenSetting's customEventName) anywhere in `j`.
+void CollectAuthoredEvents(const OrderedJson& j, std::set<std::string>& events) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "customEventName" && it.value().is_string() && !it.value().get<std::string>().empty())
+                events.insert(it.value().get<std::string>());
+            CollectAuthoredEvents(it.value(), events);
+        }
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectAuthoredEvents(v, events);
+    }
+}
+
 std::string AddressOf(const fs::path& file, const fs::path& rooms) {
     return fs::relative(file, rooms).replace_extension("").generic_string();
 }
@@ -317,6 +333,7 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
     std::vector<NameUse> uses;
     std::map<Family, std::set<std::string>> declared;
     std::set<std::string> hintPanels;
+    std::set<std::string> authoredEvents;
     bool hasHintPanels = false;
     std::vector<fs::path> files = scenes;
     files.insert(files.end(), templates.begin(), templates.end());
@@ -326,6 +343,7 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
         if (json.is_discarded()) continue;  // reported by the load above
         hasHintPanels = hasHintPanels || text.find("\"hintAnswerUI\"") != std::string::npos;
         FileWalker(fs::relative(file, rooms).generic_string(), text).Walk(json, uses, declared, hintPanels);
+        CollectAuthoredEvents(json, authoredEvents);
     }
     for (const NameUse& use : uses) {
         const FamilyInfo info = Describe(use.family);
@@ -360,6 +378,12 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
                 faults.push_back(std::move(fault));
             }
         }
+    const std::vector<RoomFault> handlerFaults = CheckScriptHandlers(room, rooms, authoredEvents);
+    faults.insert(faults.end(), handlerFaults.begin(), handlerFaults.end());
+    const std::vector<RoomFault> pictureFaults = CheckPictureSizes(room, rooms, files);
+    faults.insert(faults.end(), pictureFaults.begin(), pictureFaults.end());
+    const std::vector<RoomFault> textFaults = CheckTextsFit(room, appContent);
+    faults.insert(faults.end(), textFaults.begin(), textFaults.end());
     return faults;
 }
 

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "app/game/game_session.h"
+#include "app/game/text_faults.h"
 #include "common/ads/ad_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
@@ -26,7 +27,6 @@
 #include "platform/core/screen_capture.h"
 #include "platform/input/keyboard_input.h"
 #include "platform/input/pointer_event_trigger.h"
-#include "platform/localisation/localised_text.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
@@ -497,19 +497,11 @@ private:
         return *done ? std::string{} : "the catalogue fetch did not end within 30 s";
     }
 
-    // "Canvas/Title: the term 'app/language' in Hindi has 2 characters no font can draw", one
-    // clause per faulty label; empty when every label drew cleanly.
+    // One clause per faulty label; empty when every label drew cleanly.
     std::string DescribeTextFaults(const std::vector<Platform::TextFault>& faults) {
         std::string out;
         const std::string language = session_->host().localisation().CurrentLanguage();
-        for (const Platform::TextFault& f : faults) {
-            const Platform::GameObject* o = Platform::FindObjectByPath(World(), f.objectPath);
-            const auto* term = o ? o->GetComponent<Platform::LocalisedText>() : nullptr;
-            std::string what = f.objectPath + ": " + (term ? "the term '" + term->term + "'" : "the text \"" + f.text + "\"") + " in " + language;
-            if (f.missingGlyphs > 0) what += " has " + std::to_string(f.missingGlyphs) + " characters no font can draw";
-            if (f.overflows) what += std::string(f.missingGlyphs > 0 ? " and" : "") + " overflows its label";
-            out += (out.empty() ? "" : "; ") + what;
-        }
+        for (const Platform::TextFault& f : faults) out += (out.empty() ? "" : "; ") + DescribeTextFault(World(), f, language);
         return out;
     }
 

@@ -31,9 +31,13 @@ OffscreenPicture::~OffscreenPicture() {
 
 const std::vector<TextFault>& OffscreenPicture::TextFaults() const { return scene_->TextFaults(); }
 
-bool OffscreenPicture::Save(const World& world, const std::filesystem::path& file, std::string& error) {
+void OffscreenPicture::Draw(const World& world) {
     scene_->Draw(world, size_);
     SDL_RenderPresent(renderer_);
+}
+
+bool OffscreenPicture::Save(const World& world, const std::filesystem::path& file, std::string& error) {
+    Draw(world);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {

@@ -28,6 +28,8 @@ public:
     OffscreenPicture(const OffscreenPicture&) = delete;
     OffscreenPicture& operator=(const OffscreenPicture&) = delete;
 
+    // Draws the current frame of `world` into the picture (TextFaults then tells its labels).
+    void Draw(const World& world);
     // Draws the current frame of `world` and writes it; false with `error` set on failure.
     bool Save(const World& world, const std::filesystem::path& file, std::string& error);
     Vector2 Size() const { return size_; }

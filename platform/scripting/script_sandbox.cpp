@@ -516,6 +516,21 @@ ScriptSandbox::CallResult ScriptSandbox::Call(const ScriptHandlers& handlers, co
     return args.found ? CallResult::Done : CallResult::NoHandler;
 }
 
+std::vector<std::string> ScriptSandbox::HandlerNames(const ScriptHandlers& handlers) {
+    std::vector<std::string> names;
+    if (handlers.reference == -1 || broken_) return names;
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, handlers.reference);
+    lua_pushnil(L_);
+    while (lua_next(L_, -2) != 0) {
+        // lua_tostring would turn a number key into a string in place and break the walk.
+        if (lua_type(L_, -2) == LUA_TSTRING && lua_isfunction(L_, -1)) names.emplace_back(lua_tostring(L_, -2));
+        lua_pop(L_, 1);
+    }
+    lua_pop(L_, 1);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::string> ScriptSandbox::CheckSyntax(std::string_view text, const std::string& address) {
     Memory memory{0, ScriptLimits{}.memoryCap};
     lua_State* L = lua_newstate(&ScriptSandbox::Allocate, &memory);

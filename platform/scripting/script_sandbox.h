@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/game_object.h"
 
@@ -57,6 +58,10 @@ public:
     enum class CallResult { Done, NoHandler, Failed };
     // Calls handler `handler` of `handlers` with `target` as its argument.
     CallResult Call(const ScriptHandlers& handlers, const std::string& handler, GameObject& target);
+
+    // The names of the handlers a loaded script defines (its table's string keys whose values
+    // are functions), sorted.
+    std::vector<std::string> HandlerNames(const ScriptHandlers& handlers);
 
     size_t MemoryUsed() const { return memory_.used; }
 

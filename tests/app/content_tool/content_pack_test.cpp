@@ -10,6 +10,7 @@
 
 #include "app/content_tool/content_pack.h"
 #include "app/content_tool/content_server.h"
+#include "app/content_tool/published_lists.h"
 #include "platform/remote/content_crypto.h"
 #include "platform/remote/remote_content.h"
 #include "platform/scene2d/sprite.h"
@@ -167,3 +168,22 @@ TEST_F(ContentPackTest, ServeAnswersRangeRequestsAndRefusesPathsOutsideTheFolder
 }
 
 }  // namespace
+
+// A list of another length makes the state store start every player of the room over, so the
+// room as last published is compared with the room about to be packed; the names may change.
+TEST_F(ContentPackTest, ListLengthsAreComparedWithThePublishedRoom) {
+    const auto main = source.Path() / "rooms/attic/Scenes/Main.json";
+    auto scene = [](const std::string& states, const std::string& hints) {
+        return R"({"objects": [{"name": "Managers", "components": [{"type": "StateManager", "stateNameList": [)" + states +
+               R"(], "itemNameList": ["Key"]}, {"type": "HintReleaseManager", "hintNameList": [)" + hints + "]}]}]}";
+    };
+    EXPECT_TRUE(ProgressResettingChanges(source.Path(), server.Path()).empty()) << "nothing published yet";
+    WriteFile(main, scene(R"("Lid", "Lock")", R"("Trunk")"));
+    PackContent(options);
+    WriteFile(main, scene(R"("LidOpen", "Locked")", R"("Chest")"));
+    EXPECT_TRUE(ProgressResettingChanges(source.Path(), server.Path()).empty()) << "renamed, same lengths";
+    WriteFile(main, scene(R"("Lid", "Lock", "Latch")", R"()"));
+    EXPECT_EQ(ProgressResettingChanges(source.Path(), server.Path()),
+              (std::vector<std::string>{"attic: stateNameList has 3 names where the published room has 2",
+                                        "attic: hintNameList has 0 names where the published room has 1"}));
+}

@@ -104,6 +104,14 @@ TEST(RoomValidator, EachPlantedFaultIsNamedWithWhereAndTheFix) {
          "demo/Scenes/Main.json: Managers: unknown component type 'StateManagr'"},
         {"Scripts/door.lua", "return {}", "return {\nlocal",
          "demo/Scripts/door.lua:2: unexpected symbol near 'local' (the script does not compile"},
+        {"Scripts/door.lua", "return {}", "local door = {}\nfunction door.OnPushd(o) end\nreturn door",
+         "demo/Scripts/door.lua:2: no object sends the event 'OnPushd': name it after one the room sends (OnChangeUserAnswer, "},
+        // Events the room sends itself later are events an object can send.
+        {"Scripts/door.lua", "return {}",
+         "local door = {}\nfunction door.OnPushed(o) ScriptEventTimer.WaitSecond(\"Swung\", o, 1) end\nfunction door.Swung(o) end\n"
+         "door.Shown = function(o) end\nreturn door",
+         "demo/Scripts/door.lua:4: no object sends the event 'Shown'"},
+
     };
     for (const Case& c : cases) {
         Room room;
@@ -116,6 +124,57 @@ TEST(RoomValidator, EachPlantedFaultIsNamedWithWhereAndTheFix) {
         }
         EXPECT_NE(lines.find(c.expected), std::string::npos) << "planted " << c.to << "\ngot:\n" << lines;
     }
+}
+
+TEST(RoomValidator, AHandlerForAnAuthoredTweenEventIsSent) {
+    Room room;
+    room.Replace("Scripts/door.lua", "return {}", "local door = {}\ndoor.Shown = function(o) end\nreturn door");
+    room.Replace("Prefabs/Views/North.json", "\"components\": [{\"type\": \"RoomBase\"",
+                 "\"components\": [{\"type\": \"TweenSetting\", \"customEventName\": \"Shown\"}, {\"type\": \"RoomBase\"");
+    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), "");
+}
+
+// The renderer's own measure of each label, in each language the room has terms for: a text that
+// does not fit, or has a character no font draws, is named with its template, object and term.
+TEST(RoomValidator, TextsThatDoNotFitTheirLabelsAreFaults) {
+    Room room;
+    auto sign = [](const std::string& text) {
+        return R"({"name": "Sign", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+          "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}],
+          "children": [{"name": "Label", "rect": {"size": [300, 80]}, "components": [{"type": "TextLabel", "text": ")" + text + R"("}]}]})";
+    };
+    WriteFile(room.Path() / "Prefabs/Sign.json", sign("Open"));
+    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), "");
+    const std::string tooLong = "The door is locked and the key is somewhere in this room, look around carefully";
+    WriteFile(room.Path() / "Prefabs/Sign.json", sign(tooLong));
+    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), "demo/Prefabs/Sign.json: Sign/Label: TextLabel.text: the text \"" + tooLong +
+                                                        "\" in English overflows its label: shorten the text or give the label more room\n");
+}
+
+// A picture several times the size of its place is downloaded and held for nothing; one too
+// large for a phone's textures may not show at all.
+TEST(RoomValidator, PicturesLargerThanTheirUseAreFlagged) {
+    Room room;
+    TempDir art;
+    auto svg = [](int w, int h) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+               "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"/></svg>";
+    };
+    WriteFile(art.Path() / "icon.svg", svg(400, 300));
+    WriteFile(art.Path() / "fit.svg", svg(200, 200));
+    WriteFile(art.Path() / "huge.svg", svg(3000, 10));
+    WriteFile(art.Path() / "wall.svg", svg(1600, 1600));
+    BuildContent(art.Path(), room.Path() / "Sprites");
+    room.Replace("Prefabs/Views/North.json", "\"children\": [",
+                 "\"children\": [\n  {\"name\": \"Icon\", \"rect\": {\"size\": [100, 100]}, \"components\": [{\"type\": \"Image\", \"sprite\": \"demo/Sprites/icon\"}]},"
+                 "\n  {\"name\": \"Fit\", \"rect\": {\"size\": [100, 100]}, \"components\": [{\"type\": \"Image\", \"sprite\": \"demo/Sprites/fit\"}]},"
+                 "\n  {\"name\": \"Backdrop\", \"rect\": {\"size\": [0, 0], \"anchorMin\": [0, 0], \"anchorMax\": [1, 1]},"
+                 " \"components\": [{\"type\": \"Image\", \"sprite\": \"demo/Sprites/wall\"}]},"
+                 "\n  {\"name\": \"Poster\", \"rect\": {\"size\": [100, 100]}, \"components\": [{\"type\": \"Image\", \"sprite\": \"demo/Sprites/wall\"}]},");
+    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})),
+              "demo/Sprites/huge.png: the picture is 3000x10 pixels: phones may not load more than 2048 on a side; scale it down or cut it up\n"
+              "demo/Prefabs/Views/North.json:4: North/Icon: Image.sprite: the picture 'demo/Sprites/icon' is 400x300 pixels and shown at "
+              "most at 100x100: scale it down to 267x200 or less\n");
 }
 
 TEST(RoomValidator, AHintTargetWithoutPanelsAndAMissingSceneAreFaults) {
