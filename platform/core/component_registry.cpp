@@ -1,6 +1,7 @@
 #include "platform/core/component_registry.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 namespace Quillon::Platform {
 
@@ -11,8 +12,18 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 ComponentTypeInfo& ComponentRegistry::Add(ComponentTypeInfo info) {
     auto& slot = types_[info.name];
-    // Registering the same type twice (two Register calls) keeps the first descriptor.
-    if (!slot) slot = std::make_unique<ComponentTypeInfo>(std::move(info));
+    if (!slot) {
+        slot = std::make_unique<ComponentTypeInfo>(std::move(info));
+        return *slot;
+    }
+    // Registering the same type twice (two Register calls) keeps the first descriptor. Another
+    // type under a name already taken would silently lose to the first, and content naming it
+    // would get the wrong component: that is a fault of the program, refused where it happens.
+    const std::unique_ptr<Component> existing = slot->create();
+    const std::unique_ptr<Component> incoming = info.create();
+    if (typeid(*existing) != typeid(*incoming))
+        throw std::logic_error("component type name '" + info.name + "' is taken by " + slot->fullName +
+                               "; " + info.fullName + " needs a name of its own");
     return *slot;
 }
 

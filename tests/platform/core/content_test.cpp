@@ -132,6 +132,19 @@ TEST_F(ContentTest, EveryFieldKindIsReadAndReferencesResolvePerInstance) {
     EXPECT_EQ(b.GetComponent<Everything>()->other.Get(), b.Find("Lid")) << "each copy points into itself";
 }
 
+// Registering a type again is harmless; another type under a taken name would make content that
+// names it build the wrong component, so the second registration is refused.
+TEST_F(ContentTest, ATypeNameBelongsToOneComponentType) {
+    EXPECT_NO_THROW(ComponentBuilder<Target>("Target", "Tests.Target").Field("n", &Target::n).Register());
+    try {
+        ComponentBuilder<Everything>("Target", "Tests.Everything").Register();
+        FAIL() << "a second type under the name was accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "component type name 'Target' is taken by Tests.Target; Tests.Everything needs a name of its own");
+    }
+    EXPECT_EQ(ComponentRegistry::Instance().Find("Target")->fullName, "Tests.Target");
+}
+
 TEST_F(ContentTest, NumbersSelectEnumerationMembers) {
     const Template tmpl = ParseTemplate(R"({"name": "X", "components": [{"type": "Everything", "mode": 7}]})", "X.json");
     EXPECT_EQ(static_cast<const Everything&>(*tmpl.root.components[0].value).mode, Mode::Blink);
