@@ -18,6 +18,7 @@
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
+#include "home/ui/download_popup/download_popup_manager.h"
 #include "home/ui/key_dialogs/key_dialogs.h"
 #include "home/ui/menu_popup/language_button.h"
 #include "home/ui/select_language_popup/select_language.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes() {
     Home::Scripts::UI::SelectLanguagePopup::RegisterSelectLanguagePopupComponents();
     Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
     Home::Scripts::UI::RegisterKeyDialogsComponents();
+    Home::Scripts::UI::DownloadPopup::RegisterDownloadPopupComponents();
     Tools::RegisterPushMessagingComponents();
     Common::Scripts::Tool::RegisterScreenShotComponents();
 }

@@ -16,11 +16,13 @@
 #include "app/game/game_session.h"
 #include "app/game/text_faults.h"
 #include "common/ads/ad_manager.h"
+#include "common/constants/constants.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/input/input_manager.h"
 #include "common/language/language_manager.h"
 #include "home/object/room_list_file_operator.h"
 #include "home/player_data/contents_release_manager.h"
+#include "home/ui/download_popup/download_popup_manager.h"
 #include "home/ui/key_dialogs/room_dialogs.h"
 #include "platform/content/content_json.h"
 #include "platform/core/log.h"
@@ -50,6 +52,7 @@ std::optional<RewardTargetType> RewardTarget(const std::string& name) {
 
 // The room tile's watch-advert dialog.
 constexpr const char* kWatchAdPopup = "Prefabs/WatchAdPopup";
+constexpr const char* kDownloadPopup = "Prefabs/DownloadPopup";
 
 bool IsAdExpectation(const std::string& text) { return text == "interstitial" || text == "rewarded" || text == "none"; }
 
@@ -108,7 +111,7 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
     static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
                                   "expectInactive", "expectLog", "expectSaved", "screenshot", "pause", "resume", "restart",
                                   "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
-                                  "expectText", "fetchCatalogue", "open", "openWatchAd", "key"};
+                                  "expectText", "fetchCatalogue", "open", "openWatchAd", "openDownload", "key"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
@@ -471,6 +474,21 @@ private:
             auto* manager = dialog.GetComponent<Home::Scripts::UI::WatchAdPopup::WatchAdPopupManager>();
             if (!manager) return std::string(kWatchAdPopup) + " has no WatchAdPopupManager on its root";
             manager->Init(room);
+            Frames(1);
+            return {};
+        }
+        if (s.kind == "openDownload") {
+            // As the tile of a released room whose content is missing or older than the
+            // catalogue's does on a tap: download, or update once a version has been recorded.
+            using Home::Scripts::UI::DownloadPopup::DownloadPopupManager;
+            const Home::Scripts::Object::GameInfo catalogue = Home::Scripts::RoomListFileOperator::LoadJson();
+            const Home::Scripts::Object::RoomStatus& room = catalogue.GetRoomStatus(s.text);
+            const std::string recorded = DownloadPopupManager::DownloadedVersionOf(room.Id);
+            if (recorded == room.Version) return "the room's content is at the catalogue's version: its tile would not open the download dialog";
+            Platform::GameObject& dialog = World().Instantiate(kDownloadPopup);
+            auto* manager = dialog.GetComponent<DownloadPopupManager>();
+            if (!manager) return std::string(kDownloadPopup) + " has no DownloadPopupManager on its root";
+            manager->Init(room, recorded != Common::Scripts::Constants::NO_DOWNLOADED);
             Frames(1);
             return {};
         }

@@ -12,7 +12,8 @@
 //    {"requestVideo": "WatchHint"}, {"expectAd": "rewarded"}, {"watchAd": true}, {"closeAd": true},
 //    {"failNextAdLoad": 3}, {"failNextAdShow": true}, {"offline": true}, {"language": "Japanese"},
 //    {"expectText": {"object": "SelectLanguageCanvas/Body/Title", "text": "言語"}},
-//    {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"}]}
+//    {"fetchCatalogue": true}, {"open": "Prefabs/GetKeyPopoup"}, {"openWatchAd": "study"},
+//    {"openDownload": "study"}]}
 //
 // Object paths start at a root object of the loaded scenes. A tap waits (up to 10 s of game
 // time) for the input gate to open first, as a player waits for an animation to end; it fails
@@ -34,7 +35,9 @@
 // fetchCatalogue fetches the catalogue and the key grant file into the data folder as the home
 // screen does; open puts up a template as a new root, as its opener button does; openWatchAd
 // opens the watch-advert dialog of a room the player has not released, as the room's tile does,
-// with the room's record from the stored catalogue.
+// with the room's record from the stored catalogue; openDownload opens the download dialog of a
+// room whose content is not at the catalogue's version, as its tile does (an update once a
+// version has been recorded).
 #pragma once
 
 #include <filesystem>

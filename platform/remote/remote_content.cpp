@@ -245,31 +245,29 @@ std::vector<const BundleEntry*> BundlesOf(const ContentManifest* manifest, const
 
 }  // namespace
 
+std::optional<std::vector<const BundleEntry*>> RemoteContent::BundlesOrFail(const std::vector<ResourceLocation>& locations,
+                                                                             const RemoteOperation<int64_t>& op) const {
+    std::string error;
+    auto bundles = BundlesOf(Manifest(), locations, error);
+    if (error.empty()) return bundles;
+    Warn(error);
+    op.Fail(error);
+    return std::nullopt;
+}
+
 RemoteContent::SizeOperation RemoteContent::GetDownloadSize(const std::vector<ResourceLocation>& locations) {
     SizeOperation op;
-    std::string error;
-    const auto bundles = BundlesOf(Manifest(), locations, error);
-    if (!error.empty()) {
-        Warn(error);
-        op.Fail(error);
-        return op;
-    }
+    const auto bundles = BundlesOrFail(locations, op);
+    if (!bundles) return op;
     int64_t bytes = 0;
-    for (const BundleEntry* b : bundles) bytes += cache_.BytesToDownload(*b);
+    for (const BundleEntry* b : *bundles) bytes += cache_.BytesToDownload(*b);
     op.Succeed(bytes);
     return op;
 }
 
 RemoteContent::DownloadOperation RemoteContent::DownloadDependencies(const std::vector<ResourceLocation>& locations) {
     DownloadOperation op;
-    std::string error;
-    const auto bundles = BundlesOf(Manifest(), locations, error);
-    if (!error.empty()) {
-        Warn(error);
-        op.Fail(error);
-        return op;
-    }
-    RunDownload(op, bundles);
+    if (const auto bundles = BundlesOrFail(locations, op)) RunDownload(op, *bundles);
     return op;
 }
 

@@ -106,6 +106,10 @@ private:
     void Accept(ContentManifest manifest);
     // The bundle of the manifest in use that holds `address`, or nullptr.
     const BundleEntry* BundleHolding(const std::string& address) const;
+    // The distinct bundles of `locations` with what they depend on. Locations of a manifest that
+    // is no longer in use fail `op` with a warning instead, and nothing is returned.
+    std::optional<std::vector<const BundleEntry*>> BundlesOrFail(const std::vector<ResourceLocation>& locations,
+                                                                 const RemoteOperation<int64_t>& op) const;
     // Completes once the bundle holding `address` is in the cache (fetching it if need be): with
     // "" then, else with why not.
     Future<std::string> BundleReady(const std::string& address);
