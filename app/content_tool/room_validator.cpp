@@ -59,6 +59,8 @@ const std::map<std::string, Family> kNameFields = {
     {"consumeItems", Family::State},  // consuming an item sets its "used" state
     {"itemName", Family::Item},
     {"checkSelectedItemNames", Family::Item},
+    {"firstItemName", Family::Item},
+    {"secondItemName", Family::Item},
     {"targetHintName", Family::Hint},
     {"diffName", Family::Difference},
 };
@@ -66,6 +68,8 @@ const std::map<std::string, Family> kNameFields = {
 const std::map<std::string, Family> kNameKeyedTables = {
     {"specialInitStates", Family::State},
     {"mysteryAnswerSet", Family::State},
+    {"extraChangeStateSets", Family::State},
+    {"changeStateSets", Family::State},
     {"hintAnswerUI", Family::Hint},
 };
 

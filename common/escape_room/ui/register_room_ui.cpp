@@ -1,6 +1,7 @@
 #include "common/escape_room/ui/register_room_ui.h"
 
 #include "common/escape_room/state/table_codecs.h"
+#include "common/escape_room/ui/item_combiner.h"
 #include "common/escape_room/ui/item_detail_panel.h"
 #include "common/escape_room/ui/item_panel_manager.h"
 #include "common/escape_room/ui/move_panel.h"
@@ -29,6 +30,17 @@ struct Record<ItemPanelManager::ItemDef> {
         f("itemButtonPrefab", &ItemPanelManager::ItemDef::itemButtonPrefab);
         f("isOpenDetailView", &ItemPanelManager::ItemDef::isOpenDetailView);
         f("stateSets", &ItemPanelManager::ItemDef::stateSets);
+    }
+};
+template <>
+struct Record<Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemCombiner::CombineDef> {
+    using Def = Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemCombiner::CombineDef;
+    static constexpr const char* name = "CombineDef";
+    template <class F>
+    static constexpr void Fields(F&& f) {
+        f("firstItemName", &Def::firstItemName);
+        f("secondItemName", &Def::secondItemName);
+        f("changeStateSets", &Def::changeStateSets);
     }
 };
 template <>
@@ -64,6 +76,10 @@ void RegisterRoomUiComponents() {
         .Field("itemName", &ItemButton::itemName)
         .Register();
     Platform::ComponentBuilder<ItemDetailPanel::ItemDetailPanel>("ItemDetailPanel", itemNs + "ItemDetailPanel.ItemDetailPanel")
+        .Register();
+    Platform::ComponentBuilder<ItemCombiner>("ItemCombiner", itemNs + "ItemCombiner")
+        .Field("_combineClip", &ItemCombiner::_combineClip)
+        .Field("combineList", &ItemCombiner::combineList)
         .Register();
     Base::ButtonBuilder<ItemDetailPanel::ItemDetailPanelCloseButton>("ItemDetailPanelCloseButton", itemNs + "ItemDetailPanel.ItemDetailPanelCloseButton")
         .Register();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/escape_room/ui/item_combiner.h"
 #include "tests/common/escape_room/room_fixture.h"
 
 namespace Quillon::Testing {
@@ -535,6 +536,51 @@ TEST_F(RoomPlay, DetailImageTapIsHandedToTheRoomScript) {
     Seconds(0.5);  // the canvas's showing tweens hold input while they run
     TapUi("ItemDetailCanvas/Body/DetailImage");
     EXPECT_EQ(EventsNamed("UseItem"), (std::vector<std::string>{"DetailImage"}));
+}
+
+// The detail view shows one item and the bar selects another: a tap on the picture combines them
+// when a recipe names the pair, in either order, and otherwise changes nothing.
+TEST_F(RoomPlay, DetailTapCombinesTheShownItemWithTheSelectedOne) {
+    struct Case {
+        const char* shown;
+        const char* selected;  // "" leaves the shown item selected
+        bool recipes;
+        bool combines;
+    };
+    const Case cases[] = {
+        {"Key", "Coin", true, true},
+        {"Coin", "Key", true, true},
+        {"Key", "", true, false},
+        {"Key", "Coin", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " + " + c.selected + (c.recipes ? "" : ", no recipes"));
+        for (const char* state : {"IsUseKey", "IsOpenBox"}) SetState(state, 0);
+        SetState("IsGetKey", 1);
+        SetState("IsGetCoin", 1);
+        CloseDetailView();
+        Frames(1);  // buttons made by the writes above listen from their first frame
+        const size_t usesBefore = EventsNamed("UseItem").size();
+        log.Clear();
+        TapItem(c.shown);
+        TapItem(c.shown);
+        Seconds(0.5);
+        ASSERT_EQ(Panel().detailItemName, c.shown);
+        if (*c.selected) TapItem(c.selected);
+        auto* combiner = world().FindWithTag("ItemDetailImage")->GetComponent<UI::MainGame::Item::ItemCombiner>();
+        ASSERT_NE(combiner, nullptr);
+        if (!c.recipes) combiner->combineList.clear();
+        TapUi("ItemDetailCanvas/Body/DetailImage");
+        EXPECT_EQ(EventsNamed("UseItem").size(), usesBefore + 1);  // the room script still hears the tap
+        EXPECT_EQ(State("IsUseKey"), c.combines ? 1 : 0);
+        EXPECT_EQ(State("IsOpenBox"), c.combines ? 1 : 0);
+        EXPECT_EQ(BarOrder(), c.combines ? std::vector<std::string>{} : (std::vector<std::string>{"Key", "Coin"}));
+        EXPECT_EQ(IsSounding("test_room/Audio/Clear1"), c.combines);
+        EXPECT_EQ(log.Contains(std::string("CombineItem : ") + c.shown + " + " + c.selected), c.combines);
+        EXPECT_EQ(log.Contains("No combination: Key + Coin"), !c.recipes);
+        CloseDetailView();
+        Seconds(2.0);  // the combination sound ends before the next case listens for it
+    }
 }
 
 // ---------------------------------------------------------------- main scene manager
