@@ -35,6 +35,7 @@ bool ItemCombiner::TryCombine() {
         return true;
     }
     Platform::Log::Info("No combination: " + shown + " + " + selected);
+    if (Audio::AudioManager* audio = Audio::AudioManager::Instance()) audio->SEPlayOneShot(_mismatchClip);
     return false;
 }
 

@@ -25,10 +25,12 @@ public:
 
     std::shared_ptr<const Platform::AudioClip> _combineClip;
     std::vector<CombineDef> combineList;
+    // Played for a pair no recipe names, so the player hears the try was understood.
+    std::shared_ptr<const Platform::AudioClip> _mismatchClip;
 
     ItemCombiner() = default;
     ItemCombiner(const ItemCombiner& other)
-        : Component(other), _combineClip(other._combineClip), combineList(other.combineList) {}
+        : Component(other), _combineClip(other._combineClip), combineList(other.combineList), _mismatchClip(other._mismatchClip) {}
 
     // Combines the item in the detail view with the selected one. False, with a log line, when
     // no second item is selected or no recipe names the pair.

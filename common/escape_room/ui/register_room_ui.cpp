@@ -80,6 +80,7 @@ void RegisterRoomUiComponents() {
     Platform::ComponentBuilder<ItemCombiner>("ItemCombiner", itemNs + "ItemCombiner")
         .Field("_combineClip", &ItemCombiner::_combineClip)
         .Field("combineList", &ItemCombiner::combineList)
+        .Field("_mismatchClip", &ItemCombiner::_mismatchClip)
         .Register();
     Base::ButtonBuilder<ItemDetailPanel::ItemDetailPanelCloseButton>("ItemDetailPanelCloseButton", itemNs + "ItemDetailPanel.ItemDetailPanelCloseButton")
         .Register();

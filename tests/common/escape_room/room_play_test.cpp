@@ -576,6 +576,7 @@ TEST_F(RoomPlay, DetailTapCombinesTheShownItemWithTheSelectedOne) {
         EXPECT_EQ(State("IsOpenBox"), c.combines ? 1 : 0);
         EXPECT_EQ(BarOrder(), c.combines ? std::vector<std::string>{} : (std::vector<std::string>{"Key", "Coin"}));
         EXPECT_EQ(IsSounding("test_room/Audio/Clear1"), c.combines);
+        EXPECT_EQ(IsSounding("test_room/Audio/Clear2"), !c.recipes);
         EXPECT_EQ(log.Contains(std::string("CombineItem : ") + c.shown + " + " + c.selected), c.combines);
         EXPECT_EQ(log.Contains("No combination: Key + Coin"), !c.recipes);
         CloseDetailView();
