@@ -30,7 +30,7 @@
 #include "platform/scene2d/components2d.h"
 #include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/room_script.h"
-#include "platform/ui/slider.h"
+#include "platform/ui/ui_controls.h"
 #include "tools/push_messaging/push_messaging_manager.h"
 #include "tools/screenshot/screen_shot.h"
 

@@ -14,4 +14,10 @@ void PointerEventTrigger::Invoke(EventTriggerType type, const PointerEventData& 
         Guarded([this] { return "Error in a pointer handler of " + gameObject().Path(); }, [&] { callback(data); });
 }
 
+bool PointerEventTrigger::HandlesDrags() const {
+    for (const Entry& e : triggers)
+        if (e.eventID == EventTriggerType::Drag || e.eventID == EventTriggerType::BeginDrag || e.eventID == EventTriggerType::EndDrag) return true;
+    return false;
+}
+
 }  // namespace Quillon::Platform

@@ -31,8 +31,15 @@ struct RawContact {
 struct Contact {
     int pointerId;
     Vector2 pressPosition;
-    Ref<GameObject> pressHandler;  // absent when the press reached nothing
+    Ref<GameObject> pressHandler;  // absent when the press reached nothing, or once a drag took it
+    Ref<GameObject> dragHandler;   // absent when nothing from the hit up takes drags
+    Vector2 lastPosition;
+    bool dragging = false;         // moved past the drag threshold: the release is no click
 };
+
+// How far a pointer moves, in canvas units of the dragged object's canvas, before its press
+// becomes a drag; a tap with a slightly unsteady finger stays a tap.
+constexpr float kDragThresholdUnits = 10;
 
 bool TakesUiHits(const GameObject& o) {
     if (const Image* image = o.GetComponent<Image>(); image && image->Enabled() && image->raycastTarget) return true;
@@ -166,6 +173,24 @@ struct PointerInput::State {
         return nullptr;
     }
 
+    // The nearest object from the hit up its parents that takes drags.
+    static GameObject* DragHandlerOf(GameObject* hit) {
+        for (GameObject* o = hit; o; o = o->Parent())
+            if (const PointerEventTrigger* t = o->GetComponent<PointerEventTrigger>(); t && t->IsActiveAndEnabled() && t->HandlesDrags())
+                return o;
+        return nullptr;
+    }
+
+    // The drag threshold in screen pixels for a drag of `handler`: its canvas's units, or pixels
+    // for an object that is not on a canvas.
+    static float DragThresholdPixels(const GameObject& handler) {
+        const GameObject* rootCanvas = nullptr;
+        for (const GameObject* o = &handler; o; o = o->Parent())
+            if (o->GetComponent<Canvas>()) rootCanvas = o;
+        const float scale = rootCanvas ? ComputeCanvasSpace(rootCanvas->GetComponent<CanvasScaler>(), DeviceScreenSize()).scale : 1;
+        return kDragThresholdUnits * scale;
+    }
+
     static void Send(GameObject* handler, EventTriggerType type, const PointerEventData& data) {
         if (!handler || handler->IsDestroyRequested()) return;
         if (const PointerEventTrigger* t = handler->GetComponent<PointerEventTrigger>(); t && t->IsActiveAndEnabled()) t->Invoke(type, data);
@@ -179,12 +204,14 @@ struct PointerInput::State {
             ignored.push_back(raw.pointerId);
             return;
         }
-        Contact contact{raw.pointerId, raw.point, {}};
+        Contact contact{raw.pointerId, raw.point, {}, {}, raw.point};
         if (DispatcherActive()) {
-            GameObject* handler = HandlerOf(Raycast(raw.point));
+            GameObject* hit = Raycast(raw.point);
+            GameObject* handler = HandlerOf(hit);
             contact.pressHandler = handler;
+            contact.dragHandler = DragHandlerOf(hit);
             contacts.push_back(contact);
-            Send(handler, EventTriggerType::PointerDown, {raw.pointerId, raw.point, raw.point});
+            Send(handler, EventTriggerType::PointerDown, {raw.pointerId, raw.point, raw.point, {}});
         } else {
             contacts.push_back(contact);
         }
@@ -199,19 +226,38 @@ struct PointerInput::State {
         if (it == contacts.end()) return;
         const Contact contact = *it;
         contacts.erase(it);
-        GameObject* pressed = contact.pressHandler.Get();
-        if (!pressed) return;
-        const PointerEventData data{raw.pointerId, raw.point, contact.pressPosition};
+        const PointerEventData data{raw.pointerId, raw.point, contact.pressPosition, raw.point - contact.lastPosition};
         if (!DispatcherActive()) return;
-        Send(pressed, EventTriggerType::PointerUp, data);
-        if (!DispatcherActive() || !contact.pressHandler.Get()) return;
+        GameObject* pressed = contact.pressHandler.Get();
+        if (pressed) Send(pressed, EventTriggerType::PointerUp, data);
+        if (contact.dragging) {
+            if (DispatcherActive()) Send(contact.dragHandler.Get(), EventTriggerType::EndDrag, data);
+            return;
+        }
+        if (!pressed || !DispatcherActive() || !contact.pressHandler.Get()) return;
         if (HandlerOf(Raycast(raw.point)) == pressed) Send(pressed, EventTriggerType::PointerClick, data);
     }
 
     void OnMove(const RawContact& raw) {
         auto it = std::find_if(contacts.begin(), contacts.end(), [&](const Contact& c) { return c.pointerId == raw.pointerId; });
         if (it == contacts.end() || !DispatcherActive()) return;
-        Send(it->pressHandler.Get(), EventTriggerType::Drag, {raw.pointerId, raw.point, it->pressPosition});
+        const PointerEventData data{raw.pointerId, raw.point, it->pressPosition, raw.point - it->lastPosition};
+        it->lastPosition = raw.point;
+        GameObject* dragged = it->dragHandler.Get();
+        if (!dragged) return;
+        if (const Vector2 moved = raw.point - it->pressPosition; !it->dragging && std::hypot(moved.x, moved.y) > DragThresholdPixels(*dragged)) {
+            it->dragging = true;
+            // The press is handed over to the drag: another object that took it hears its
+            // release now, and nothing more.
+            if (GameObject* pressed = it->pressHandler.Get(); pressed && pressed != dragged) {
+                it->pressHandler.Reset();
+                Send(pressed, EventTriggerType::PointerUp, data);
+            }
+            Send(dragged, EventTriggerType::BeginDrag, data);
+        }
+        // A handler may have closed the gate or ended the contact's objects meanwhile.
+        if (!DispatcherActive()) return;
+        Send(it->dragHandler.Get(), EventTriggerType::Drag, data);
     }
 
     void RunPointerStep() {

@@ -1,5 +1,6 @@
 // Pointer input: raw contacts (mouse buttons, touches, injected taps) are queued by the host and
-// turned into press, release and click events in the pointer step of the frame loop. Events are
+// turned into press, release, click and drag events in the pointer step of the frame loop (who
+// receives which: pointer_event_trigger.h). Events are
 // hit-tested front to back, UI first (canvases by sorting order, then later siblings before
 // earlier ones), then 2D box colliders by the sorting order of their sprite renderer. Nothing is
 // delivered while no active dispatcher object exists; the input gate switches it off. The screen

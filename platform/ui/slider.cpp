@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/content/field_codec.h"
 #include "platform/core/game_object.h"
 #include "platform/input/pointer_event_trigger.h"
 #include "platform/input/pointer_input.h"
@@ -54,15 +53,6 @@ void Slider::ShowValue() {
         RectData& r = handle->transform().Rect();
         r.anchorMin.x = r.anchorMax.x = value;
     }
-}
-
-void RegisterUiControlComponents() {
-    ComponentBuilder<Slider>("Slider", "Quillon.Platform.Slider")
-        .Field("value", &Slider::value)
-        .Field("fillRect", &Slider::fillRect)
-        .Field("handleRect", &Slider::handleRect)
-        .Field("interactable", &Slider::interactable)
-        .Register();
 }
 
 }  // namespace Quillon::Platform

@@ -40,7 +40,4 @@ private:
     Subject<float> onValueChanged_;
 };
 
-// Adds the UI control types to the component registry.
-void RegisterUiControlComponents();
-
 }  // namespace Quillon::Platform

@@ -7,6 +7,7 @@
 #include "common/tween/tween_setting.h"
 #include "platform/core/log.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_controls.h"
 #include "tests/common/ui/button_fixture.h"
 
 using namespace Quillon::Platform;

@@ -9,6 +9,7 @@
 #include "platform/input/pointer_input.h"
 #include "platform/scene2d/components2d.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_controls.h"
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
