@@ -7,6 +7,7 @@
 #include "common/ui/loading_anim.h"
 #include "common/ui/loading_panel.h"
 #include "common/ui/pict_anim.h"
+#include "common/ui/save_problem_popup.h"
 #include "common/ui/social_buttons.h"
 #include "common/ui/text_setter.h"
 #include "platform/content/field_codec.h"
@@ -53,6 +54,7 @@ void RegisterUiComponents() {
     ButtonBuilder<LineButton>("LineButton", "LineButton").Register();
     ButtonBuilder<InstagramButton>("InstagramButton", "InstagramButton").Register();
     ButtonBuilder<TwitterButton>("TwitterButton", "TwitterButton").Register();
+    RegisterSaveProblemComponents();
 }
 
 }  // namespace Quillon::Common::Scripts::UI

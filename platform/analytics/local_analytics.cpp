@@ -141,7 +141,11 @@ LocalAnalytics::LocalAnalytics(const std::filesystem::path& dataFolder, Analytic
     std::filesystem::create_directories(folder_, ec);
     const auto events = folder_ / kEventsFile;
     fd_ = ::open(events.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw std::runtime_error("the analytics store " + events.string() + " cannot be opened: " + std::strerror(errno));
+    if (fd_ < 0) {
+        // Read-only or full storage: the game plays on and each event says it was not stored.
+        Log::Error("the analytics store " + events.string() + " cannot be opened: " + std::strerror(errno));
+        return;
+    }
     // A process killed in the middle of an append leaves a partial line; end it so that the next
     // event starts on a line of its own.
     const auto size = std::filesystem::file_size(events, ec);

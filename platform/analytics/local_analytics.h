@@ -21,8 +21,8 @@ public:
     static constexpr const char* kEventsFile = "events.jsonl";
     static constexpr const char* kUploadedFile = "events.uploaded";
 
-    // Opens (creating) the store in `dataFolder`/analytics. Throws std::runtime_error when the
-    // store cannot be written.
+    // Opens (creating) the store in `dataFolder`/analytics. A store that cannot be opened (read-only
+    // or full storage) is an error line, and then one per event that could not be stored.
     LocalAnalytics(const std::filesystem::path& dataFolder, AnalyticsSettings settings);
     ~LocalAnalytics() override;
 

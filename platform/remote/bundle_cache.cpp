@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/files/atomic_file.h"
 #include "platform/remote/content_crypto.h"
 
@@ -19,8 +20,13 @@ constexpr size_t kSignatureSize = 64;
 }  // namespace
 
 BundleCache::BundleCache(std::filesystem::path root) : root_(std::move(root)) {
-    std::filesystem::create_directories(root_ / kBundles);
-    std::filesystem::create_directories(root_ / kParts);
+    // On read-only or full storage the game still plays what the cache holds; a download then
+    // fails with its own error.
+    for (const char* folder : {kBundles, kParts}) {
+        std::error_code ec;
+        std::filesystem::create_directories(root_ / folder, ec);
+        if (ec) Log::Warning("the content cache folder " + (root_ / folder).string() + " cannot be made: " + ec.message());
+    }
 }
 
 std::filesystem::path BundleCache::FolderOf(const BundleEntry& bundle) const { return root_ / kBundles / bundle.sha256; }

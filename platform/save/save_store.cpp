@@ -1,7 +1,5 @@
 #include "platform/save/save_store.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,8 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/save/lock_holder.h"
+#include "platform/save/save_database.h"
 
 namespace Quillon::Platform {
 
@@ -99,32 +99,7 @@ std::string EncodeMap(const Map& map, WriteValue writeValue) {
 
 }  // namespace
 
-struct SaveStore::Db {
-    sqlite3* handle = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* exists = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-
-    ~Db() {
-        sqlite3_finalize(select);
-        sqlite3_finalize(exists);
-        sqlite3_finalize(upsert);
-        if (handle) sqlite3_close(handle);
-    }
-
-    template <class Error = SaveError>
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw Error(what + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory"));
-    }
-    void Exec(const char* sql, const std::string& what) {
-        if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
-    }
-    sqlite3_stmt* Prepare(const char* sql, const std::string& what) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) Fail(what);
-        return stmt;
-    }
-};
+using SaveDatabase::Connection;
 
 namespace {
 
@@ -151,34 +126,87 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 
 namespace {
 std::atomic<uint64_t> g_storesOpened{0};
+
+// Why the file is given up, for the log line that follows SQLite's words.
+std::string Consequence(SaveProblem::Kind kind, const std::string& holder, std::chrono::milliseconds waited) {
+    switch (kind) {
+    case SaveProblem::Kind::Damaged: return "the file is damaged";
+    case SaveProblem::Kind::Unwritable: return "the file cannot be written";
+    case SaveProblem::Kind::Locked: return holder + " holds its lock (waited " + std::to_string(waited.count()) + " ms)";
+    }
+    return "the file cannot be used";
+}
 }  // namespace
 
-SaveStore::SaveStore(const std::filesystem::path& file) : file_(file), serial_(++g_storesOpened), db_(std::make_unique<Db>()) {
-    const std::string where = "save store " + file.string();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.string().c_str(), &db_->handle, flags, nullptr) != SQLITE_OK) db_->Fail("cannot open " + where);
-    sqlite3_busy_timeout(db_->handle, 2000);
-    // WAL keeps the database file consistent when the process dies mid-write, and NORMAL
-    // synchronisation still survives a killed process: a commit that returned is in the log.
-    db_->Exec("PRAGMA journal_mode=WAL", where + " is not usable");
-    db_->Exec("PRAGMA synchronous=NORMAL", where + " is not usable");
-    db_->Exec("CREATE TABLE IF NOT EXISTS save_values(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID",
-              where + " is not a save store");
-    db_->select = db_->Prepare("SELECT type, value FROM save_values WHERE key = ?1", where + " is not a save store");
-    db_->exists = db_->Prepare("SELECT 1 FROM save_values WHERE key = ?1", where + " is not a save store");
-    db_->upsert = db_->Prepare(
-        "INSERT INTO save_values(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-        where + " is not a save store");
+SaveStore::SaveStore(const std::filesystem::path& file, SaveStoreOptions options)
+    : file_(file), options_(options), serial_(++g_storesOpened) {
+    OpenDatabase();
+}
+
+void SaveStore::OpenDatabase() {
+    try {
+        db_ = SaveDatabase::OpenOnDisk(file_, options_.lockWait);
+        return;
+    } catch (const SaveDatabase::Refused& e) {
+        const SaveProblem::Kind kind = SaveDatabase::KindOf(e.code);
+        if (kind != SaveProblem::Kind::Damaged) {
+            MoveToMemory(kind, e.what());
+            return;
+        }
+        // Nothing of it can be read, so nothing is lost by starting afresh; the file itself is
+        // kept whole for whoever can still rescue it.
+        std::filesystem::path kept;
+        try {
+            kept = SaveDatabase::MoveAside(file_);
+        } catch (const std::runtime_error& moveError) {
+            problem_ = SaveProblem{kind, e.what(), file_, {}};
+            Log::Error(std::string(e.what()) + "; it cannot be moved aside (" + moveError.what() +
+                       "), so it stays where it is and this run keeps its saves in memory only");
+            std::string seededFrom;
+            db_ = SaveDatabase::CopyInMemory(file_, nullptr, false, seededFrom);
+            inMemory_ = true;
+            return;
+        }
+        problem_ = SaveProblem{kind, e.what(), kept, {}};
+        Log::Error(std::string(e.what()) + "; it is kept as " + kept.string() + " and a new save store is started");
+    }
+    try {
+        db_ = SaveDatabase::OpenOnDisk(file_, options_.lockWait);
+    } catch (const SaveDatabase::Refused& e) {
+        MoveToMemory(SaveDatabase::KindOf(e.code), e.what());
+    }
+}
+
+void SaveStore::MoveToMemory(SaveProblem::Kind kind, const std::string& reason) {
+    std::string holder;
+    if (kind == SaveProblem::Kind::Locked) holder = DescribeLockHolder(file_);
+    std::string seededFrom;
+    std::unique_ptr<Connection> copy = SaveDatabase::CopyInMemory(file_, db_.get(), kind == SaveProblem::Kind::Locked, seededFrom);
+    db_ = std::move(copy);
+    inMemory_ = true;
+    Log::Error(reason + "; " + Consequence(kind, holder, options_.lockWait) + ", so the game plays on a copy in memory of " +
+               seededFrom + "; the file is left as it is and nothing is saved until the game restarts");
+    // Damage found once the file is in use is not moved aside under the game's feet: it stays.
+    if (!problem_) problem_ = SaveProblem{kind, reason, kind == SaveProblem::Kind::Damaged ? file_ : std::filesystem::path{}, holder};
 }
 
 SaveStore::~SaveStore() = default;
 
-std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& dataFolder) {
+std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& dataFolder, SaveStoreOptions options) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     if (ec) throw SaveError("cannot create the data folder " + dataFolder.string() + ": " + ec.message());
-    return std::make_unique<SaveStore>(dataFolder / kFileName);
+    return std::make_unique<SaveStore>(dataFolder / kFileName, options);
+}
+
+std::optional<SaveProblem> SaveStore::Problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+}
+
+bool SaveStore::KeepsSavesInMemory() const {
+    std::lock_guard lock(mutex_);
+    return inMemory_;
 }
 
 bool SaveStore::KeyExists(std::string_view key) const {
@@ -288,10 +316,17 @@ T SaveStore::Load(std::string_view key, const T& defaultValue) const {
     }
 }
 
+namespace {
+
+struct WriteFailure {
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+// Binds and runs the store's upsert; true when it committed, else `failure` says why.
 template <SaveValue T>
-void SaveStore::Save(std::string_view key, const T& value) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* stmt = db_->upsert;
+bool Write(Connection& db, std::string_view key, const T& value, WriteFailure& failure) {
+    sqlite3_stmt* stmt = db.upsert;
     StatementUse use(stmt);
     BindKey(stmt, key);
     sqlite3_bind_text(stmt, 2, TypeName<T>(), -1, SQLITE_STATIC);
@@ -299,8 +334,6 @@ void SaveStore::Save(std::string_view key, const T& value) {
     if constexpr (std::same_as<T, int32_t> || std::same_as<T, bool>) {
         sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(value));
     } else if constexpr (std::same_as<T, float>) {
-        // NaN would be stored as NULL by SQLite and read back as damage; refuse it here instead.
-        if (std::isnan(value)) throw SaveError("save key " + Quoted(key) + ": a float that is not a number cannot be saved");
         sqlite3_bind_double(stmt, 3, static_cast<double>(value));
     } else if constexpr (std::same_as<T, std::string>) {
         sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
@@ -318,7 +351,28 @@ void SaveStore::Save(std::string_view key, const T& value) {
         sqlite3_bind_blob(stmt, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
     }
     // Outside an explicit transaction the statement is its own committed transaction.
-    if (sqlite3_step(stmt) != SQLITE_DONE) db_->Fail("cannot save key " + Quoted(key));
+    if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+    failure = {db.LastCode(), db.LastError()};
+    return false;
+}
+
+}  // namespace
+
+template <SaveValue T>
+void SaveStore::Save(std::string_view key, const T& value) {
+    if constexpr (std::same_as<T, float>) {
+        // NaN would be stored as NULL by SQLite and read back as damage; refuse it here instead.
+        if (std::isnan(value)) throw SaveError("save key " + Quoted(key) + ": a float that is not a number cannot be saved");
+    }
+    std::lock_guard lock(mutex_);
+    WriteFailure failure;
+    if (!inMemory_) {
+        if (Write(*db_, key, value, failure)) return;
+        MoveToMemory(SaveDatabase::KindOf(failure.code), "cannot save key " + Quoted(key) + " in save store " + file_.string() + ": " + failure.message);
+    }
+    if (!Write(*db_, key, value, failure)) throw SaveError("cannot save key " + Quoted(key) + ": " + failure.message);
+    Log::Error("save key " + Quoted(key) + " is not saved in " + file_.string() +
+               ": it is kept in memory and lasts until the game closes");
 }
 
 #define QUILLON_SAVE_VALUE(T)                                            \

@@ -11,7 +11,6 @@
 
 using namespace Quillon::Platform;
 using Quillon::Testing::TempDir;
-using Quillon::Testing::WriteFile;
 
 namespace {
 
@@ -182,17 +181,9 @@ TEST_F(SaveStoreTest, ADatabaseThatCannotBeReadIsAReadErrorNotDamageEvenWithADef
     EXPECT_THROW(store->KeyExists("room1/PlayingTime"), SaveReadError);
     EXPECT_THROW(store->Load<float>("room1/PlayingTime"), SaveReadError);
     EXPECT_THROW(store->Load<float>("room1/PlayingTime", 0.0f), SaveReadError);
-    EXPECT_THROW(store->Save<float>("room1/PlayingTime", 0.0f), SaveError);
-}
-
-TEST_F(SaveStoreTest, AFileThatIsNoDatabaseIsReportedWithItsPath) {
-    WriteFile(File(), std::string(4096, 'x'));
-    try {
-        Open();
-        FAIL() << "opened a damaged file";
-    } catch (const SaveError& e) {
-        EXPECT_NE(std::string(e.what()).find(File().string()), std::string::npos) << e.what();
-    }
+    // The file no longer takes saves either: the run goes on in memory and the file stays as it is.
+    EXPECT_NO_THROW(store->Save<float>("room1/PlayingTime", 0.0f));
+    EXPECT_TRUE(store->KeepsSavesInMemory());
 }
 
 TEST_F(SaveStoreTest, TheDatabaseRunsInWriteAheadLogMode) {
