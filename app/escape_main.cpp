@@ -203,6 +203,9 @@ int main(int argc, char** argv) {
         } catch (const DataFolderBusy& e) {
             std::cerr << "escape: " << e.what() << ". Close it first, or start this one with --data-dir DIR to play on another folder.\n";
             return kDataFolderBusyStatus;
+        } catch (const DataFolderUnwritable& e) {
+            // The save store finds the same and plays on a copy in memory, telling the player.
+            std::cerr << "escape: " << e.what() << "; playing on without saving\n";
         } catch (const std::runtime_error& e) {
             std::cerr << "escape: " << e.what() << "\n";
             return 1;
@@ -212,8 +215,9 @@ int main(int argc, char** argv) {
         try {
             Log::WriteToFile(device->DataFolder() / kLogFileName, verbose ? LogLevel::Info : LogLevel::Warning);
         } catch (const std::runtime_error& e) {
-            std::cerr << "escape: " << e.what() << "\n";
-            return 1;
+            // Read-only or full storage: the game still plays, and the terminal keeps the log.
+            std::cerr << "escape: " << e.what() << "; the log goes to the terminal only\n";
+            if (!verbose) Log::SetConsoleLevel(LogLevel::Warning);
         }
         RunBuilder builder;
         builder.Device(std::move(device)).ContentFolder(contentDir);

@@ -13,7 +13,12 @@ namespace Quillon::Platform {
 DataFolderLock::DataFolderLock(const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / kFileName;
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw std::runtime_error("the data folder " + dataFolder.string() + " cannot be locked: " + std::strerror(errno));
+    if (fd_ < 0) {
+        const int error = errno;
+        const std::string what = "the data folder " + dataFolder.string() + " cannot be locked: " + std::strerror(error);
+        if (error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT) throw DataFolderUnwritable(what);
+        throw std::runtime_error(what);
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
     const int error = errno;
     ::close(fd_);

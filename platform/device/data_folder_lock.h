@@ -14,14 +14,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The lock file cannot be made because the folder takes no writes (read-only or full storage, no
+// permission). No copy can then save over another's progress, so a game may play on without it.
+class DataFolderUnwritable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // An advisory lock on a file in the folder, held while the object lives. The system drops it
 // when the process ends however it ends, so a crashed copy never leaves the folder locked.
 class DataFolderLock {
 public:
     static constexpr const char* kFileName = "escape.lock";
 
-    // Throws DataFolderBusy when another copy holds the folder, std::runtime_error when the lock
-    // file cannot be opened.
+    // Throws DataFolderBusy when another copy holds the folder, DataFolderUnwritable when the folder
+    // takes no writes, std::runtime_error when the lock file cannot be opened otherwise.
     explicit DataFolderLock(const std::filesystem::path& dataFolder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
