@@ -30,7 +30,7 @@ void SaveProblemPopupManager::Init(const Platform::SaveProblem& problem) {
     label->text = WithPlaceholder(Platform::Localisation::Current().Translate(term, gameObject().Path()), value);
 }
 
-void SaveProblemNotice::OnCreated() { world().DontDestroyOnLoad(gameObject()); }
+void SaveProblemNotice::OnCreated() { CreateDontDestroyOnLoad(); }
 
 void SaveProblemNotice::OnUpdate() {
     if (shown_) return;
@@ -50,7 +50,7 @@ void RegisterSaveProblemComponents() {
     ComponentBuilder<SaveProblemPopupManager>("SaveProblemPopupManager", "Quillon.Common.Scripts.UI.SaveProblemPopupManager")
         .Field("messageText", &SaveProblemPopupManager::messageText)
         .Register();
-    ComponentBuilder<SaveProblemNotice>("SaveProblemNotice", "Quillon.Common.Scripts.UI.SaveProblemNotice")
+    ComponentBuilder<SaveProblemNotice>("SaveProblemNotice", SaveProblemNotice::kFullTypeName)
         .Field("saveProblemCanvasPrefab", &SaveProblemNotice::saveProblemCanvasPrefab)
         .Register();
 }

@@ -5,6 +5,7 @@
 // program holds the file.
 #pragma once
 
+#include "common/tool/singleton_component.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
@@ -28,9 +29,15 @@ public:
 
 // In the start-up scene, kept for the whole run: opens the dialog the first time the run's save
 // store reports a problem, found at the start or by a save that failed later. The dialog stays
-// over the scene changes until the player closes it.
-class SaveProblemNotice : public Platform::Component {
+// over the scene changes until the player closes it. A copy that a later scene brings removes
+// itself, so the player is told once.
+class SaveProblemNotice : public Tool::SingletonComponent<SaveProblemNotice> {
 public:
+    static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.UI.SaveProblemNotice";
+
+    SaveProblemNotice() = default;
+    SaveProblemNotice(const SaveProblemNotice&) = default;
+
     Platform::AssetRef<Platform::Template> saveProblemCanvasPrefab;
 
 protected:

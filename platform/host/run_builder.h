@@ -66,8 +66,8 @@ public:
         return *this;
     }
 
-    // Throws SaveError when the save store cannot be opened, std::logic_error without a data
-    // folder or device.
+    // Throws std::logic_error without a data folder or device. A save store whose file cannot be
+    // used does not stop the build: the store plays on and reports it (SaveStore::Problem()).
     std::unique_ptr<Run> Build();
 
 private:

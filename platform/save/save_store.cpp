@@ -195,7 +195,9 @@ SaveStore::~SaveStore() = default;
 std::unique_ptr<SaveStore> SaveStore::OpenInFolder(const std::filesystem::path& dataFolder, SaveStoreOptions options) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
-    if (ec) throw SaveError("cannot create the data folder " + dataFolder.string() + ": " + ec.message());
+    // The store then cannot make its file either, and plays on in memory like on any storage
+    // that takes no writes.
+    if (ec) Log::Warning("cannot create the data folder " + dataFolder.string() + ": " + ec.message());
     return std::make_unique<SaveStore>(dataFolder / kFileName, options);
 }
 

@@ -102,7 +102,7 @@ public:
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    // Opens the store of a data folder (creating the folder).
+    // Opens the store of a data folder (creating the folder when it can).
     static std::unique_ptr<SaveStore> OpenInFolder(const std::filesystem::path& dataFolder, SaveStoreOptions options = {});
 
     // Current() is the store of the run (installed by the run that owns it,
