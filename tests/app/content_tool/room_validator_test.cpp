@@ -90,6 +90,14 @@ TEST(RoomValidator, EachPlantedFaultIsNamedWithWhereAndTheFix) {
          "to StateManager.itemNameList"},
         {"Prefabs/Views/North.json", "[\"UseKey\"]", "[\"UsedKey\"]",
          "demo/Prefabs/Views/North.json:6: North/Door: ObjectBase.consumeItems: the state 'UsedKey' is not declared"},
+        {"Prefabs/Views/North.json", "[\"UseKey\"]}", "[\"UseKey\"], \"extraChangeStateSets\": [{\"key\": \"DoorOpne\", \"value\": 1}]}",
+         "demo/Prefabs/Views/North.json:6: North/Door: ObjectBase.extraChangeStateSets: the state 'DoorOpne' is not declared"},
+        {"Prefabs/Views/North.json", "[\"UseKey\"]}", "[\"UseKey\"]}, {\"type\": \"ItemCombiner\", \"combineList\": "
+         "[{\"firstItemName\": \"Key\", \"secondItemName\": \"Kye\", \"changeStateSets\": [{\"key\": \"UsedKey\", \"value\": 1}]}]}",
+         "demo/Prefabs/Views/North.json:6: North/Door: ItemCombiner.secondItemName: the item 'Kye' is not declared"},
+        {"Prefabs/Views/North.json", "[\"UseKey\"]}", "[\"UseKey\"]}, {\"type\": \"ItemCombiner\", \"combineList\": "
+         "[{\"firstItemName\": \"Key\", \"secondItemName\": \"Key\", \"changeStateSets\": [{\"key\": \"UsedKey\", \"value\": 1}]}]}",
+         "demo/Prefabs/Views/North.json:6: North/Door: ItemCombiner.changeStateSets: the state 'UsedKey' is not declared"},
         {"Scenes/Main.json", "\"targetHintName\": \"Door\"", "\"targetHintName\": \"Window\"",
          "demo/Scenes/Main.json:6: Managers: HintManager.targetHintName: the hint 'Window' is not declared: add it to "
          "HintReleaseManager.hintNameList"},
