@@ -30,6 +30,7 @@ void ServedContent::Serve(const std::function<void(const std::string& file, Repl
 Platform::DeploymentSettings ServedContent::Settings() const {
     const auto file = built_ / "app" / Platform::DeploymentSettings::kFileName;
     std::ifstream in(file);
+    if (!in) throw std::runtime_error("the build has no " + file.string() + ": the content target builds it");
     std::ostringstream text;
     text << in.rdbuf();
     Platform::DeploymentSettings settings = Platform::DeploymentSettings::Parse(text.str(), file);
