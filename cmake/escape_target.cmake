@@ -4,6 +4,10 @@ target_compile_options(escape_options INTERFACE -Wall -Wextra -Wpedantic -Wshado
 if(ESCAPE_WERROR)
   target_compile_options(escape_options INTERFACE -Werror)
 endif()
+# Every test program links the static libraries it needs with their debug information; written
+# compressed, the two builds take a third of the disk, and debuggers and the sanitizers'
+# symbolizers read the sections as they are.
+target_link_options(escape_options INTERFACE -Wl,--compress-debug-sections=zlib)
 if(ESCAPE_SANITIZE)
   target_compile_options(escape_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(escape_options INTERFACE -fsanitize=address,undefined)
