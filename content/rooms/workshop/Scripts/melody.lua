@@ -1,7 +1,8 @@
--- The music box's comb: each tooth plays its note, and the tune on the score by the table opens
--- the drawer under the box. Teeth are numbered from the longest (lowest) to the shortest.
--- `MelodyStep` counts how much of the tune has been played in a row, so the lit gems survive
--- leaving the close-up; a wrong note starts the count again (from one if it is the first note).
+-- The music box's comb: each tooth quivers and plays its note, and the tune on the score by the
+-- table opens the drawer under the box. Teeth are numbered from the longest (lowest) to the
+-- shortest. `MelodyStep` counts how much of the tune has been played in a row, so the lit gems
+-- survive leaving the close-up; a wrong note starts the count again (from one if it is the first
+-- note).
 local melody = {}
 
 local TUNE = { 3, 1, 4, 2, 5 }
@@ -15,6 +16,7 @@ function melody.OnPushed(object)
     end
     local tooth = tonumber(string.match(object.name, "%d+$"))
     audio:SEPlayOneShot("workshop/Audio/note" .. tooth)
+    object:GetComponent("TweenSetting"):StartShowingTweens()
     local step = states.AllStates["MelodyStep"]
     if TUNE[step + 1] == tooth then
         step = step + 1
