@@ -1,10 +1,12 @@
-// Engine core figures: one frame of a busy scene, instantiating a template, loading a scene file.
+// Engine core figures: one frame of a busy scene, instantiating a template, loading a scene file,
+// publishing to a subject's subscribers.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_loader.h"
 #include "platform/content/field_codec.h"
+#include "platform/core/stream.h"
 #include "platform/core/world.h"
 
 using namespace Quillon::Platform;
@@ -70,5 +72,18 @@ void BM_LoadScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SubjectPublish(benchmark::State& state) {
+    Subject<int> subject;
+    std::vector<Subscription> held;
+    int64_t sum = 0;
+    for (int i = 0; i < state.range(0); ++i) held.push_back(subject.Subscribe([&sum](int v) { sum += v; }));
+    for (auto _ : state) {
+        subject.OnNext(1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SubjectPublish)->Arg(10)->Arg(4000);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // store over a saved room of many states.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -25,7 +27,9 @@ void BM_NotifyWrite(benchmark::State& state) {
     Tool::NotifyDictionary<std::string, int> table;
     table.Add("IsOpenDrawerOfTheStudyDesk", 0);
     int sum = 0;
-    for (int i = 0; i < state.range(0); ++i) table.RegistCallback("IsOpenDrawerOfTheStudyDesk", [&sum](int v) { sum += v; });
+    std::vector<Tool::NotifyDictionary<std::string, int>::NotifyDisposer> handles;
+    for (int i = 0; i < state.range(0); ++i)
+        handles.push_back(table.RegistCallback("IsOpenDrawerOfTheStudyDesk", [&sum](int v) { sum += v; }));
     int value = 0;
     for (auto _ : state) {
         table["IsOpenDrawerOfTheStudyDesk"] = ++value & 1;

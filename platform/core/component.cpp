@@ -17,15 +17,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!owner_ || owner_->building_ || !owner_->ActiveInHierarchy() || !created_) return;
-    if (enabled && !enabledCalled_) {
-        enabledCalled_ = true;
-        OnEnabled();
-        if (!started_) owner_->world().OnComponentAttached(*this);
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        OnDisabled();
-    }
+    if (owner_) owner_->world().OnEnabledChanged(*this);
 }
 
 }  // namespace Quillon::Platform

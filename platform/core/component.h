@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ref.h"
+#include "platform/core/subscription.h"
 
 namespace Quillon::Platform {
 
@@ -33,7 +34,10 @@ public:
 
     // The token handles use to notice destruction.
     const LifeToken& Life() const { return life_; }
-    // Runs `action` when this component is destroyed (subscriptions, timers, tasks it started).
+    // The subscriptions that end when this component is destroyed, right after its destroyed step.
+    SubscriptionBag& Subscriptions() { return subscriptions_; }
+    // Runs `action` when this component is destroyed (timers, tasks it started), after its
+    // subscriptions have ended.
     void OnDestroyDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
 
 protected:
@@ -56,6 +60,7 @@ private:
 
     GameObject* owner_ = nullptr;
     LifeToken life_ = MakeLifeToken();
+    SubscriptionBag subscriptions_;
     std::vector<std::function<void()>> disposers_;
     bool enabled_ = true;
     bool created_ = false;
@@ -63,6 +68,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
+    bool ended_ = false;      // its destroyed step has run; only the memory is left
 };
 
 }  // namespace Quillon::Platform

@@ -104,7 +104,9 @@ public:
 
     World& world() const { return world_; }
     const LifeToken& Life() const { return life_; }
-    // Runs `action` when this object is destroyed (stream subscriptions added to it, linked tweens).
+    // The subscriptions that end when this object is destroyed, after its components' steps.
+    SubscriptionBag& Subscriptions() { return subscriptions_; }
+    // Runs `action` when this object is destroyed (linked tweens), after its subscriptions end.
     void OnDestroyDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
 
     // Visits this object and its descendants; `visit` returns false to skip an object's children.
@@ -124,12 +126,14 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set true when the object enters an active hierarchy
     bool destroyRequested_ = false;
+    bool ended_ = false;  // its components' destroyed steps have run; only the memory is left
     bool building_ = false;  // under construction by the content loader: life points wait
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    SubscriptionBag subscriptions_;
     std::vector<std::function<void()>> disposers_;
     LifeToken life_ = MakeLifeToken();
 };

@@ -2,47 +2,17 @@
 // order; it keeps no memory of past values, so a subscriber sees only what comes after it.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/subscription.h"
 
 namespace Quillon::Platform {
 
 struct Unit {
     friend bool operator==(Unit, Unit) { return true; }
-};
-
-// A disposable registration. Dropping the handle does not end the subscription; Dispose does,
-// and so does AddTo once the object or component it was added to is destroyed.
-class Subscription {
-public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> dispose)
-        : state_(std::make_shared<std::function<void()>>(std::move(dispose))) {}
-
-    void Dispose() const {
-        if (state_ && *state_) {
-            auto f = std::move(*state_);
-            *state_ = nullptr;
-            f();
-        }
-    }
-    bool IsDisposed() const { return !state_ || !*state_; }
-    const Subscription& AddTo(GameObject& owner) const {
-        owner.OnDestroyDo([s = *this] { s.Dispose(); });
-        return *this;
-    }
-    const Subscription& AddTo(Component& owner) const {
-        owner.OnDestroyDo([s = *this] { s.Dispose(); });
-        return *this;
-    }
-
-private:
-    std::shared_ptr<std::function<void()>> state_;
 };
 
 template <class T>
@@ -54,34 +24,56 @@ public:
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
+    // The subscription ends when its handle is disposed or destroyed.
     Subscription Subscribe(Handler handler) {
-        const uint64_t id = ++state_->nextId;
-        state_->entries.push_back({id, std::make_shared<Handler>(std::move(handler))});
-        std::weak_ptr<State> weak = state_;
-        return Subscription([weak, id] {
-            if (auto s = weak.lock()) std::erase_if(s->entries, [id](const Entry& e) { return e.id == id; });
+        auto entry = std::make_shared<Entry>(Entry{std::move(handler), true});
+        state_->entries.push_back(entry);
+        ++state_->live;
+        return Subscription([weak = std::weak_ptr<State>(state_), entry = std::weak_ptr<Entry>(entry)] {
+            auto s = weak.lock();
+            auto e = entry.lock();
+            if (!s || !e || !e->live) return;
+            e->live = false;
+            --s->live;
+            s->CompactIfSparse();
         });
     }
 
-    // Calls the subscribers as they stand now; one that is disposed meanwhile is not called.
+    // Calls the subscribers as they stand now; one that is disposed meanwhile is not called, one
+    // added meanwhile waits for the next value. Linear in the subscribers: an ended subscription
+    // only marks its entry, and the list is compacted outside publishing once most are ended.
     void OnNext(const T& value) {
-        const std::vector<Entry> snapshot = state_->entries;
-        for (const Entry& e : snapshot) {
-            const bool live = std::any_of(state_->entries.begin(), state_->entries.end(),
-                                          [&](const Entry& x) { return x.id == e.id; });
-            if (live) (*e.handler)(value);
+        const std::shared_ptr<State> state = state_;  // a handler may destroy the subject's owner
+        const size_t count = state->entries.size();
+        ++state->publishing;
+        struct Done {
+            State& s;
+            ~Done() {
+                --s.publishing;
+                s.CompactIfSparse();
+            }
+        } done{*state};
+        for (size_t i = 0; i < count; ++i) {
+            Entry& e = *state->entries[i];
+            if (e.live) e.handler(value);
         }
     }
-    size_t SubscriberCount() const { return state_->entries.size(); }
+    size_t SubscriberCount() const { return state_->live; }
 
 private:
     struct Entry {
-        uint64_t id;
-        std::shared_ptr<Handler> handler;
+        Handler handler;
+        bool live;
     };
     struct State {
-        uint64_t nextId = 0;
-        std::vector<Entry> entries;
+        std::vector<std::shared_ptr<Entry>> entries;
+        size_t live = 0;
+        int publishing = 0;
+
+        void CompactIfSparse() {
+            if (publishing > 0 || entries.size() - live <= live) return;
+            std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return !e->live; });
+        }
     };
     std::shared_ptr<State> state_;
 };

@@ -32,8 +32,13 @@ World::World()
 
 World::~World() { TearDown(); }
 
+void World::RequireNoFrame(const char* call, const char* instead) const {
+    if (inFrame_) throw FrameRuleError(std::string(call) + " is refused while a frame runs: " + instead);
+}
+
 void World::TearDown() {
     if (tornDown_) return;
+    RequireNoFrame("TearDown", "a run ends between frames");
     tornDown_ = true;
     for (auto& r : roots_)
         if (r->handle) r->handle.destroy();
@@ -85,22 +90,70 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 // ---------------------------------------------------------------- life points
 
+template <class... Args>
+void World::CallLifePoint(const char* point, Component& c, void (Component::*step)(Args...), Args... args) {
+    Guarded(At(point, c), [&] { (c.*step)(args...); });
+}
+
+void World::Enable(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    CallLifePoint("OnEnabled", c, &Component::OnEnabled);
+}
+
+void World::Disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    CallLifePoint("OnDisabled", c, &Component::OnDisabled);
+}
+
 void World::OnComponentAttached(Component& c) {
     GameObject& o = *c.owner_;
     if (!o.activeInHierarchy_ || c.destroyed_) return;
     if (!c.created_) {
         c.created_ = true;
         live_.push_back({&c, c.Life()});
-        Guarded(At("OnCreated", c), [&] { c.OnCreated(); });
+        CallLifePoint("OnCreated", c, &Component::OnCreated);
     }
-    if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy_ && !c.destroyed_) {
-        c.enabledCalled_ = true;
-        Guarded(At("OnEnabled", c), [&] { c.OnEnabled(); });
-    }
+    if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) Enable(c);
     if (c.enabled_ && !c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back({&c, c.Life()});
     }
+}
+
+void World::OnEnabledChanged(Component& c) {
+    const GameObject& o = *c.owner_;
+    if (o.building_ || !o.activeInHierarchy_ || !c.created_ || c.ended_) return;
+    if (c.enabled_ && !c.enabledCalled_) {
+        Enable(c);
+        if (!c.started_) OnComponentAttached(c);
+    } else if (!c.enabled_) {
+        Disable(c);
+    }
+}
+
+void World::EndComponent(Component& c) {
+    if (c.ended_) return;
+    c.ended_ = true;
+    c.destroyed_ = true;
+    Disable(c);
+    if (c.created_) CallLifePoint("OnDestroyed", c, &Component::OnDestroyed);
+    Guarded(At("a subscription", c), [&] { c.subscriptions_.EndAll(); });
+    auto disposers = std::move(c.disposers_);
+    for (auto& d : disposers) Guarded(At("a disposer", c), d);
+}
+
+void World::EndObject(GameObject& o) {
+    if (o.ended_) return;
+    o.ended_ = true;
+    o.destroyRequested_ = true;
+    // By index: a destroyed step may still attach a component, which then ends as well.
+    for (size_t i = 0; i < o.components_.size(); ++i) EndComponent(*o.components_[i]);
+    const auto where = [&o] { return "Error in a disposer of " + o.Path(); };
+    Guarded(where, [&] { o.subscriptions_.EndAll(); });
+    auto disposers = std::move(o.disposers_);
+    for (auto& d : disposers) Guarded(where, d);
 }
 
 void World::RunCreation(const std::vector<GameObject*>& roots) {
@@ -119,7 +172,7 @@ void World::RunCreation(const std::vector<GameObject*>& roots) {
     }
     std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
     for (auto& r : refs)
-        if (Component* c = r.Get(); c && !c->destroyed_) Guarded(At("OnCreated", *c), [&] { c->OnCreated(); });
+        if (Component* c = r.Get(); c && !c->destroyed_) CallLifePoint("OnCreated", *c, &Component::OnCreated);
     for (auto& r : refs)
         if (Component* c = r.Get()) OnComponentAttached(*c);
 }
@@ -147,10 +200,7 @@ void World::OnDeactivated(GameObject& root) {
         return true;
     });
     for (auto& r : going)
-        if (Component* c = r.Get(); c && c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Guarded(At("OnDisabled", *c), [&] { c->OnDisabled(); });
-        }
+        if (Component* c = r.Get()) Disable(*c);
 }
 
 // ---------------------------------------------------------------- content
@@ -244,6 +294,11 @@ Future<bool> World::LoadScene(const std::string& address) {
 }
 
 void World::LoadSceneNow(const ScenePrototype& scene) {
+    RequireNoFrame("LoadSceneNow", "LoadScene replaces the scene at the end of the frame");
+    ReplaceScene(scene);
+}
+
+void World::ReplaceScene(const ScenePrototype& scene) {
     TearDownScene(*activeScene_);
     activeScene_ = std::make_unique<Scene>(Scene{scene.address, false, {}});
     std::vector<const ObjectPrototype*> protos;
@@ -269,21 +324,28 @@ void World::ApplyPendingSceneLoad() {
             load.done.Complete(false);
             continue;
         }
-        LoadSceneNow(*scene);
+        ReplaceScene(*scene);
         load.done.Complete(true);
     }
 }
 
 void World::TearDownScene(Scene& scene) {
-    while (!scene.roots.empty()) {
-        GameObject& root = *scene.roots.back();
-        DestroyTree(root);
-        std::erase_if(scene.roots, [&](const auto& p) { return p.get() == &root; });
+    // The roots end last first while every one of them is still in the scene (an ending step
+    // may look another root up); roots made by ending steps end in a further round. The memory
+    // goes at once at the end, so teardown stays linear in the objects.
+    for (;;) {
+        std::vector<Ref<GameObject>> pending;
+        for (auto it = scene.roots.rbegin(); it != scene.roots.rend(); ++it)
+            if (!(*it)->ended_) pending.emplace_back(it->get());
+        if (pending.empty()) break;
+        for (auto& ref : pending)
+            if (GameObject* root = ref.Get()) DestroyTree(*root);
     }
+    scene.roots.clear();
+    ++freed_;
     std::erase_if(live_, [](const Live& l) { return l.life.expired(); });
 }
 
-// Runs the disabled and destroyed steps of a whole tree, parents first, without freeing memory.
 void World::DestroyTree(GameObject& object) {
     object.destroyRequested_ = true;
     std::vector<Ref<GameObject>> order;
@@ -291,25 +353,8 @@ void World::DestroyTree(GameObject& object) {
         order.emplace_back(const_cast<GameObject*>(&o));
         return true;
     });
-    for (auto& ref : order) {
-        GameObject* o = ref.Get();
-        if (!o) continue;
-        o->destroyRequested_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            c.destroyed_ = true;
-            if (c.enabledCalled_) {
-                c.enabledCalled_ = false;
-                Guarded(At("OnDisabled", c), [&] { c.OnDisabled(); });
-            }
-            if (c.created_) Guarded(At("OnDestroyed", c), [&] { c.OnDestroyed(); });
-            auto disposers = std::move(c.disposers_);
-            for (auto& d : disposers) Guarded(At("a disposer", c), d);
-        }
-        auto disposers = std::move(o->disposers_);
-        const std::string path = o->Path();
-        for (auto& d : disposers) Guarded([&] { return "Error in a disposer of " + path; }, d);
-    }
+    for (auto& ref : order)
+        if (GameObject* o = ref.Get()) EndObject(*o);
 }
 
 // ---------------------------------------------------------------- searches
@@ -361,6 +406,12 @@ void World::AddFrameStep(FrameStep step, std::function<void()> work) {
 }
 
 void World::Tick(double deltaSeconds) {
+    RequireNoFrame("Tick", "frames do not nest");
+    inFrame_ = true;
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
     // A paused application runs no frame: no time passes, and no updates, timers, tweens, tasks
     // or pointer events run until it resumes. Only the last picture may be drawn again.
     if (paused_) {
@@ -411,16 +462,20 @@ void World::RunStarts() {
         if (InDestroyedTree(c.gameObject())) continue;
         if (!c.IsActiveAndEnabled()) continue;  // queued again when it is activated
         c.started_ = true;
-        Guarded(At("OnStart", c), [&] { c.OnStart(); });
+        CallLifePoint("OnStart", c, &Component::OnStart);
     }
 }
 
 void World::RunUpdates() {
+    // The walk covers the components live at its start. Nothing frees a component during it (see
+    // Tick), so the life of each is re-checked only once something has been.
     const size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
+    const uint64_t freedBefore = freed_;
+    for (size_t i = 0; i < count && i < live_.size(); ++i) {
+        if (freed_ != freedBefore && live_[i].life.expired()) continue;
         Component& c = *live_[i].component;
         if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
-            Guarded(At("OnUpdate", c), [&] { c.OnUpdate(); });
+            CallLifePoint("OnUpdate", c, &Component::OnUpdate);
     }
 }
 
@@ -433,28 +488,31 @@ void World::RunDestruction() {
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (!c) continue;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Guarded(At("OnDisabled", *c), [&] { c->OnDisabled(); });
-            }
-            if (c->created_) Guarded(At("OnDestroyed", *c), [&] { c->OnDestroyed(); });
-            auto disposers = std::move(c->disposers_);
-            for (auto& d : disposers) Guarded(At("a disposer", *c), d);
-            auto& list = c->owner_->components_;
-            std::erase_if(list, [&](const auto& p) { return p.get() == c; });
+            EndComponent(*c);
+            std::erase_if(c->owner_->components_, [&](const auto& p) { return p.get() == c; });
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
-        for (auto& ref : objects) {
-            GameObject* o = ref.Get();
-            if (!o) continue;
-            DestroyTree(*o);
+        std::vector<GameObject*> ended;
+        for (auto& ref : objects)
+            if (GameObject* o = ref.Get()) {
+                DestroyTree(*o);
+                ended.push_back(o);
+            }
+        // Each list that held an ended object is swept once, however many it held; an object
+        // under an ended parent goes with that parent.
+        std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+        for (GameObject* o : ended) {
             if (GameObject* p = o->parent_) {
-                std::erase_if(p->children_, [&](const auto& c) { return c.get() == o; });
+                if (!p->ended_) lists.push_back(&p->children_);
             } else if (Scene* s = o->scene_) {
-                std::erase_if(s->roots, [&](const auto& c) { return c.get() == o; });
+                lists.push_back(&s->roots);
             }
         }
+        std::sort(lists.begin(), lists.end());
+        lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+        for (auto* list : lists) std::erase_if(*list, [](const auto& o) { return o->ended_; });
+        ++freed_;
     }
     if (any) std::erase_if(live_, [](const Live& l) { return l.life.expired(); });
 }
@@ -498,12 +556,12 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
 
 void World::SetPaused(bool paused) {
     paused_ = paused;
-    ForEachComponent([paused](Component& c) { Guarded(At("OnPause", c), [&] { c.OnPause(paused); }); });
+    ForEachComponent([paused](Component& c) { CallLifePoint("OnPause", c, &Component::OnPause, paused); });
 }
 
 void World::Quit() {
     quitRequested_ = true;
-    ForEachComponent([](Component& c) { Guarded(At("OnQuit", c), [&] { c.OnQuit(); }); });
+    ForEachComponent([](Component& c) { CallLifePoint("OnQuit", c, &Component::OnQuit); });
 }
 
 }  // namespace Quillon::Platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ struct ScriptEvent {
     std::string name;
 };
 
+// A call that would restructure the scene at once, made while a frame runs.
+class FrameRuleError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // The steps of one frame that services outside the core plug into.
 enum class FrameStep { Pointer, Tweens, Draw };
 
@@ -48,7 +55,7 @@ public:
 
     // The end of the world's life, once: running tasks are dropped and every live component gets
     // its disabled and destroyed steps, persistent ones last. The destructor does it if the run
-    // did not.
+    // did not. Refused (FrameRuleError) while a frame runs.
     void TearDown();
 
     // ---- objects
@@ -73,6 +80,7 @@ public:
     // which case the current scene stays.
     Future<bool> LoadScene(const std::string& address);
     // Builds a scene from an already parsed prototype at once (tests and the headless host).
+    // Refused (FrameRuleError) while a frame runs: game code uses LoadScene.
     void LoadSceneNow(const ScenePrototype& scene);
     const Scene& ActiveScene() const { return *activeScene_; }
     const Scene& PersistentScene() const { return *persistentScene_; }
@@ -105,7 +113,21 @@ public:
 
     // ---- frame loop
     // One frame; while paused only the draw step runs and no time passes.
+    //
+    // The rules of a frame, which every life point, handler and task may rely on:
+    // - Nothing restructures the scene at once while a frame runs. Destroy and LoadScene are
+    //   queued and applied at step 7, after the walks over components are over; the calls that
+    //   would act at once (LoadSceneNow, TearDown, a nested Tick) throw FrameRuleError. Objects
+    //   may be created, instantiated, moved, activated and deactivated at any time.
+    // - A component whose destruction was asked for runs no further steps, though its memory
+    //   stays until step 7; the per-frame walk re-checks each component's life only after
+    //   something has been freed during it, which the rules above keep for faults.
+    // - Every life point goes through one guarded call: a fault is logged with the object's path
+    //   and the frame goes on.
+    // - Ending runs in one sequence for components and objects alike: disabled step, destroyed
+    //   step, the subscription bag, then the other end actions.
     void Tick(double deltaSeconds);
+    bool InFrame() const { return inFrame_; }
     double DeltaTime() const { return deltaTime_; }
     double Time() const { return time_; }
     int64_t FrameCount() const { return frame_; }
@@ -133,6 +155,8 @@ public:
 
     // Internal: a component was attached to an object; runs its life points if the object is live.
     void OnComponentAttached(Component& c);
+    // Internal: Component::SetEnabled changed the flag; runs the enabled or disabled step.
+    void OnEnabledChanged(Component& c);
     void OnActivated(GameObject& root);
     void OnDeactivated(GameObject& root);
 
@@ -143,6 +167,17 @@ private:
     void RunDestruction();
     void ReapTasks();
     void ApplyPendingSceneLoad();
+    void ReplaceScene(const ScenePrototype& scene);
+    void RequireNoFrame(const char* call, const char* instead) const;
+    // The guarded call of one life point.
+    template <class... Args>
+    static void CallLifePoint(const char* point, Component& c, void (Component::*step)(Args...), Args... args);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    // The one ending sequence; each runs once however it is reached.
+    void EndComponent(Component& c);
+    void EndObject(GameObject& o);
+    // Ends a whole tree, parents first, without freeing memory.
     void DestroyTree(GameObject& object);
     void TearDownScene(Scene& scene);
     void BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, GameObject* parent, Scene* scene,
@@ -173,6 +208,8 @@ private:
     double deltaTime_ = 0;
     double time_ = 0;
     int64_t frame_ = 0;
+    uint64_t freed_ = 0;  // counts the times component memory was freed
+    bool inFrame_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool tornDown_ = false;

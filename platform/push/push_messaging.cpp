@@ -103,6 +103,11 @@ std::vector<std::shared_ptr<Handler>> PushMessagingService::Snapshot(Handlers<Ha
     return out;
 }
 
+void PushMessagingService::KeepForServiceLife(Subscription subscription) {
+    std::lock_guard lock(mutex_);
+    kept_.Add(std::move(subscription));
+}
+
 Subscription PushMessagingService::SubscribeTokenReceived(TokenHandler handler) {
     Subscription s = Add(tokenHandlers_, std::move(handler));
     RunOnServiceThread([this] { OnTokenSubscribed(); });

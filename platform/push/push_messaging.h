@@ -61,10 +61,13 @@ public:
     // The default app instance, made on the first call.
     const PushAppInstance& DefaultInstance();
 
-    // Handlers stay until their subscription is disposed or the service ends; both may be
-    // called from any thread.
+    // Handlers stay until their subscription ends or the service does; both may be called from
+    // any thread.
     Subscription SubscribeTokenReceived(TokenHandler handler);
     Subscription SubscribeMessageReceived(MessageHandler handler);
+    // Holds `subscription` for as long as the service lives, for a subscriber whose handlers
+    // outlast it. Any thread.
+    void KeepForServiceLife(Subscription subscription);
 
     // Blocks until everything queued on the service's thread so far has run (tests, shutdown).
     void WaitUntilIdle();
@@ -99,6 +102,7 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<PushAppInstance> defaultInstance_;
+    SubscriptionBag kept_;  // guarded by mutex_
     std::shared_ptr<Handlers<TokenHandler>> tokenHandlers_;
     std::shared_ptr<Handlers<MessageHandler>> messageHandlers_;
     std::condition_variable wake_;

@@ -19,8 +19,8 @@ void PushMessagingManager::OnCreated() {
             return;
         }
         service->DefaultInstance();
-        service->SubscribeTokenReceived(&PushMessagingManager::OnTokenReceived);
-        service->SubscribeMessageReceived(&PushMessagingManager::OnMessageReceived);
+        service->KeepForServiceLife(service->SubscribeTokenReceived(&PushMessagingManager::OnTokenReceived));
+        service->KeepForServiceLife(service->SubscribeMessageReceived(&PushMessagingManager::OnMessageReceived));
     });
 }
 

@@ -30,16 +30,12 @@ void MoveHandler::OnStart() {
     if (isCallAnotherScript) return;
     auto& states = StateManager::RequiredInstance().AllStates;
     for (const std::string& name : rejudgeValidColliderStates)
-        observingActions.push_back(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
+        observingActions.Add(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
     JudgeValidCollider();
     if (!isInvalidTap)
         Extension::PointerEventExtension::AddEventListener(gameObject(), Platform::EventTriggerType::PointerClick, [this] { MoveRoom(); });
 }
 
-void MoveHandler::OnDestroyed() {
-    for (auto& handle : observingActions) handle.Dispose();
-    observingActions.clear();
-}
 
 void MoveHandler::JudgeValidCollider() {
     auto* collider = gameObject().GetComponent<Platform::BoxCollider2D>();

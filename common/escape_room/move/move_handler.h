@@ -31,7 +31,8 @@ public:
     std::vector<std::vector<StateSet>> invalidColliderStateSetList;
     bool isRejudgeValidCollider = false;
     std::vector<std::string> rejudgeValidColliderStates;
-    std::vector<EscapeRoom::Tool::NotifyDictionary<std::string, int>::NotifyDisposer> observingActions;
+    // The state subscriptions: the component's own bag, ended when it is destroyed.
+    Platform::SubscriptionBag& observingActions = Subscriptions();
 
     MoveHandler() = default;
     MoveHandler(const MoveHandler& other);
@@ -40,7 +41,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void JudgeValidCollider();

@@ -69,10 +69,6 @@ void ObjectBase::OnStart() {
     }
 }
 
-void ObjectBase::OnDestroyed() {
-    for (auto& handle : observingActions) handle.Dispose();
-    observingActions.clear();
-}
 
 void ObjectBase::Init() {
     // Found once: every watched write re-judges, and a view holds many watchers.
@@ -81,9 +77,9 @@ void ObjectBase::Init() {
     LoadSprite();
     auto& states = States();
     for (const std::string& name : observableStates)
-        observingActions.push_back(states.RegistCallback(name, [this](int) { LoadSprite(); }));
+        observingActions.Add(states.RegistCallback(name, [this](int) { LoadSprite(); }));
     for (const std::string& name : rejudgeValidColliderStates)
-        observingActions.push_back(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
+        observingActions.Add(states.RegistCallback(name, [this](int) { JudgeValidCollider(); }));
 }
 
 void ObjectBase::LoadSprite() {

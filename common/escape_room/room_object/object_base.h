@@ -37,7 +37,8 @@ public:
     std::string myteryName;
     std::vector<SpriteDef> setSpriteInfo;
     std::vector<std::string> observableStates;
-    std::vector<EscapeRoom::Tool::NotifyDictionary<std::string, int>::NotifyDisposer> observingActions;
+    // The state subscriptions: the component's own bag, ended when it is destroyed.
+    Platform::SubscriptionBag& observingActions = Subscriptions();
     bool canTouch = false;
     bool doOverrideOnPushed = false;
     bool isInvalidCollider = false;
@@ -69,7 +70,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void Init();

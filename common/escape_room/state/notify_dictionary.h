@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/escape_room/state/key_errors.h"
+#include "platform/core/subscription.h"
 
 namespace Quillon::Common::Scripts::EscapeRoom::Tool {
 
@@ -70,24 +71,11 @@ public:
         size_t hash_;
     };
 
-    // The handle of one registration. Copies share the handle, so the registration is released at
-    // most once however many copies are disposed. Dropping a handle keeps the registration for as
-    // long as the table lives; disposing it after the table is gone does nothing.
-    class NotifyDisposer {
+    // The handle of one registration: a subscription that releases it when disposed or
+    // destroyed, at most once. Disposing it after the table is gone does nothing.
+    class [[nodiscard]] NotifyDisposer : public Platform::Subscription {
     public:
-        explicit NotifyDisposer(std::function<void()> releaseAction)
-            : action(std::make_shared<std::function<void()>>(std::move(releaseAction))) {}
-
-        void Dispose() {
-            if (!action || !*action) return;
-            // Cleared before it runs, so a release that disposes this handle again does nothing.
-            std::function<void()> release = std::move(*action);
-            *action = nullptr;
-            release();
-        }
-
-    private:
-        std::shared_ptr<std::function<void()>> action;
+        explicit NotifyDisposer(std::function<void()> releaseAction) : Platform::Subscription(std::move(releaseAction)) {}
     };
 
     // What the non-const indexer returns: reading it reads the stored value (a missing key is a

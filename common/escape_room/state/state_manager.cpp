@@ -95,12 +95,12 @@ void StateManager::LoadItemFirstGetStates(SaveStore& store) {
 }
 
 void StateManager::RegisterClearMysteryCallbacks() {
-    // The handles are dropped on purpose: these callbacks last as long as the table.
+    // These callbacks last as long as the table, which ends with this component.
     for (const std::string& name : analyticsClearMysteryStateNameList)
-        AllStates.RegistCallback(name, [name](int) {
+        Subscriptions().Add(AllStates.RegistCallback(name, [name](int) {
             AnalyticsHandler::SendCustomEvent("clearMystery", {{"roomId", GameManager::PlayingRoomId}, {"stateName", name}},
                                               false);
-        });
+        }));
 }
 
 void StateManager::SetToAllStates(const std::string& key, int value) { AllStates[key] = value; }

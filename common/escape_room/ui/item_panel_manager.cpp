@@ -32,14 +32,10 @@ void ItemPanelManager::OnStart() {
     auto& states = StateManager::RequiredInstance().AllStates;
     for (const ItemDef& def : itemList)
         for (const StateSet& set : def.stateSets)
-            observingActions.push_back(states.RegistCallback(set.stateName, [this](int) { ReloadDisplayItem(); }));
+            observingActions.Add(states.RegistCallback(set.stateName, [this](int) { ReloadDisplayItem(); }));
     isInitializing = false;
 }
 
-void ItemPanelManager::OnDestroyed() {
-    for (auto& handle : observingActions) handle.Dispose();
-    observingActions.clear();
-}
 
 void ItemPanelManager::ReloadDisplayItem() {
     const auto& states = StateManager::RequiredInstance().AllStates;

@@ -36,7 +36,8 @@ public:
     std::shared_ptr<const Platform::AudioClip> _clip;
     std::vector<ItemDef> itemList;
     std::map<std::string, Platform::Ref<Platform::GameObject>> createdItemButtons;
-    std::vector<EscapeRoom::Tool::NotifyDictionary<std::string, int>::NotifyDisposer> observingActions;
+    // The state subscriptions: the component's own bag, ended when it is destroyed.
+    Platform::SubscriptionBag& observingActions = Subscriptions();
     EscapeRoom::Tool::CustomDictionary::ItemNameSprite::ItemNameSpriteDictionary detailImages;
     std::string selectedItemName;
     std::string detailItemName;
@@ -51,7 +52,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroyed() override;
 
 private:
     void ReloadDisplayItem();

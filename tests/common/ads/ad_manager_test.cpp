@@ -88,9 +88,9 @@ public:
             "_adLoadingCanvasPrefab": "Dialogs/AdLoadingCanvas", "_networkErrorCanvasPrefab": "Dialogs/NetworkErrorCanvas",
             "_failedToGetAdCanvasPrefab": "Dialogs/FailedToGetAdCanvas"}]})");
         manager = t.world.Instantiate("AdManager").GetComponent<AdManager>();
-        manager->compWatchVideoAdSubject.Subscribe([this](RewardTargetType r) { published.push_back("complete " + std::to_string(int(r))); });
-        manager->closeVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("close"); });
-        manager->failToLoadVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("fail"); });
+        manager->compWatchVideoAdSubject.Subscribe([this](RewardTargetType r) { published.push_back("complete " + std::to_string(int(r))); }).AddTo(*manager);
+        manager->closeVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("close"); }).AddTo(*manager);
+        manager->failToLoadVideoAdSubject.Subscribe([this](Platform::Unit) { published.push_back("fail"); }).AddTo(*manager);
         t.SecondsWithAds(3.25);  // initialisation, then the first requests 3 s later
         return *manager;
     }
@@ -255,7 +255,7 @@ TEST_F(AdManagerTest, NotificationsChangeOnlyFlagsUntilTheNextFrame) {
     EXPECT_TRUE(published.empty());
     EXPECT_FALSE(log.Contains("Finish reward ad"));
     std::thread::id publishedOn;
-    manager->compWatchVideoAdSubject.Subscribe([&](RewardTargetType) { publishedOn = std::this_thread::get_id(); });
+    auto watch = manager->compWatchVideoAdSubject.Subscribe([&](RewardTargetType) { publishedOn = std::this_thread::get_id(); });
     t.world.Tick(Testing::TestWorld::kFrame);
     EXPECT_EQ(published, (std::vector<std::string>{"complete 1", "close"})) << "in the order reported, on the next frame";
     EXPECT_EQ(publishedOn, std::this_thread::get_id());

@@ -213,7 +213,7 @@ TEST_F(RoomPlay, RecreatedViewsHoldOneSubscriptionPerWatchedState) {
         MoveTo("Left", "Wall1");
     }
     auto* key = Find("Wall1/Key").GetComponent<ObjectBase>();
-    EXPECT_EQ(key->observingActions.size(), 2u);  // its sprite state and its hit-area state
+    EXPECT_EQ(key->observingActions.Size(), 2u);  // its sprite state and its hit-area state
     // Writes reach only the live view's objects (a left-over subscription of a destroyed object
     // would run on freed memory here).
     for (int value : {1, 0, 1}) SetState("IsGetKey", value);

@@ -74,7 +74,7 @@ TEST_F(CommonScriptApiTest, ScriptsReadAndWriteRoomStatesWithNotification) {
         })");
     StateManager& states = *StateManager::Instance();
     std::vector<int> seen;
-    states.AllStates.RegistCallback("IsClearClockMystery", [&](const int& v) { seen.push_back(v); });
+    auto watch = states.AllStates.RegistCallback("IsClearClockMystery", [&](const int& v) { seen.push_back(v); });
     t.world.SendScriptEvent(door, "OnClearMystery");
     EXPECT_EQ(seen, std::vector<int>{1});
     EXPECT_EQ(std::as_const(states.AllStates)["ClockHour"], 7);

@@ -151,8 +151,8 @@ TEST_F(SingletonTest, InstanceBeforeRegistrationFindsTheComponentByLookup) {
 TEST_F(SingletonTest, APerSceneManagerEndsWithItsSceneAndTheNextOneIsLookedUpAgain) {
     t.WriteContent("Scenes/Main.json", R"({"objects": [{"name": "Manager", "components": [{"type": "SceneManager"}]}]})");
     Load("Scenes/Main");
-    SceneManager* first = SceneManager::Instance();
-    ASSERT_NE(first, nullptr);
+    Ref<SceneManager> first(SceneManager::Instance());
+    ASSERT_TRUE(first);
 
     GameObject& extra = t.world.CreateObject("ExtraManager");
     auto& second = extra.AddComponent<SceneManager>();
@@ -163,7 +163,8 @@ TEST_F(SingletonTest, APerSceneManagerEndsWithItsSceneAndTheNextOneIsLookedUpAga
     Load("Scenes/Main");
     SceneManager* next = SceneManager::Instance();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, first);
+    EXPECT_FALSE(first) << "the first manager ended with its scene";
+    EXPECT_EQ(next, t.world.FindFirstComponent<SceneManager>()) << "the new scene's manager, whatever its address";
     EXPECT_TRUE(next->claimed);
 }
 

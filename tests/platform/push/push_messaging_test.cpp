@@ -44,7 +44,7 @@ TEST(PushMessaging, LocalServiceDeliversOnItsThreadWhatWasInjectedBeforeAndAfter
         tokens.push_back(e.Token);
         threads.push_back(std::this_thread::get_id());
     });
-    push.SubscribeMessageReceived([&](const PushMessagingService&, const MessageReceivedEventArgs& e) {
+    Subscription messageSub = push.SubscribeMessageReceived([&](const PushMessagingService&, const MessageReceivedEventArgs& e) {
         std::lock_guard lock(mutex);
         senders.push_back(e.Message.From);
     });

@@ -34,7 +34,7 @@ protected:
         GameObject& canvas = t.world.Instantiate("Slider");
         volume = canvas.Find("Volume");
         slider = volume->GetComponent<Slider>();
-        slider->OnValueChanged().Subscribe([this](float v) { changes.push_back(v); });
+        slider->OnValueChanged().Subscribe([this](float v) { changes.push_back(v); }).AddTo(*slider);
     }
 
     static Vector2 At(float fraction) { return {240 + 600 * fraction, 960}; }

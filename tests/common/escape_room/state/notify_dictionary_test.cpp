@@ -25,9 +25,13 @@ struct Fixture {
     States table;
     std::vector<std::string> calls;
 
+    std::vector<States::NotifyDisposer> kept;
+
     States::Callback Recorder(std::string name) {
         return [this, name](int v) { calls.push_back(name + "=" + std::to_string(v)); };
     }
+    // Registers for the whole case: the handle would release the callback when dropped.
+    void Regist(const std::string& key, States::Callback callback) { kept.push_back(table.RegistCallback(key, std::move(callback))); }
 };
 
 struct WriteCase {
@@ -62,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"writing the value already stored notifies again",
                   [](Fixture& f) {
                       f.table.Add("a", 1);
-                      f.table.RegistCallback("a", f.Recorder("x"));
-                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.Regist("a", f.Recorder("x"));
+                      f.Regist("a", f.Recorder("y"));
                       f.table["a"] = 1;
                       f.table["a"] = 1;
                   },
                   {"x=1", "y=1", "x=1", "y=1"}},
         WriteCase{"a key without callbacks only stores",
                   [](Fixture& f) {
-                      f.table.RegistCallback("other", f.Recorder("x"));
+                      f.Regist("other", f.Recorder("x"));
                       f.table["a"] = 5;
                   },
                   {}},
@@ -84,29 +88,35 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"disposing the first of two leaves the second",
                   [](Fixture& f) {
                       auto first = f.table.RegistCallback("a", f.Recorder("x"));
-                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.Regist("a", f.Recorder("y"));
                       f.table["a"] = 1;
                       first.Dispose();
                       f.table["a"] = 2;
                   },
                   {"x=1", "y=1", "y=2"}},
-        WriteCase{"disposing a handle twice (or a copy of it) releases once",
+        WriteCase{"disposing a handle twice, then dropping it, releases once",
                   [](Fixture& f) {
                       States::Callback same = f.Recorder("x");
                       auto first = f.table.RegistCallback("a", same);
-                      f.table.RegistCallback("a", same);
-                      auto copy = first;
+                      f.Regist("a", same);
                       first.Dispose();
                       first.Dispose();
-                      copy.Dispose();
+                      { auto moved = std::move(first); }
                       f.table["a"] = 3;
                   },
                   {"x=3"}},
+        WriteCase{"a dropped handle releases its registration",
+                  [](Fixture& f) {
+                      { auto dropped = f.table.RegistCallback("a", f.Recorder("x")); }
+                      f.Regist("a", f.Recorder("y"));
+                      f.table["a"] = 1;
+                  },
+                  {"y=1"}},
         WriteCase{"releasing a callback the key never had changes nothing",
                   [](Fixture& f) {
                       States::Callback x = f.Recorder("x");
                       f.table.ReleaseCallback("never", x);
-                      f.table.RegistCallback("a", f.Recorder("y"));
+                      f.Regist("a", f.Recorder("y"));
                       f.table.ReleaseCallback("a", x);
                       f.table["never"] = 1;
                       f.table["a"] = 2;
@@ -115,18 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"release removes the most recently added equal registration",
                   [](Fixture& f) {
                       States::Callback x = f.Recorder("x");
-                      f.table.RegistCallback("a", x);
-                      f.table.RegistCallback("a", f.Recorder("y"));
-                      f.table.RegistCallback("a", x);
+                      f.Regist("a", x);
+                      f.Regist("a", f.Recorder("y"));
+                      f.Regist("a", x);
                       f.table.ReleaseCallback("a", x);
                       f.table["a"] = 1;
                   },
                   {"x=1", "y=1"}},
         WriteCase{"releasing a function by name removes the registration made with it",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", NoteFree);
-                      f.table.RegistCallback("a", Noter{"n1"});
-                      f.table.RegistCallback("a", Noter{"n2"});
+                      f.Regist("a", NoteFree);
+                      f.Regist("a", Noter{"n1"});
+                      f.Regist("a", Noter{"n2"});
                       f.table.ReleaseCallback("a", &NoteFree);
                       f.table.ReleaseCallback("a", Noter{"n1"});
                       f.table["a"] = 1;
@@ -135,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a captureless lambda is the same callback wherever it is passed; a capturing one only as one Callback",
                   [](Fixture& f) {
                       const auto plain = [](int v) { g_calls->push_back("plain=" + std::to_string(v)); };
-                      f.table.RegistCallback("a", plain);
-                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.Regist("a", plain);
+                      f.Regist("a", f.Recorder("x"));
                       f.table.ReleaseCallback("a", plain);
                       f.table.ReleaseCallback("a", f.Recorder("x"));  // made anew: another callback
                       f.table["a"] = 1;
@@ -144,24 +154,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"x=1"}},
         WriteCase{"after ClearAllCallback nobody is notified until a new registration",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", f.Recorder("x"));
-                      f.table.RegistCallback("b", f.Recorder("y"));
+                      f.Regist("a", f.Recorder("x"));
+                      f.Regist("b", f.Recorder("y"));
                       f.table.ClearAllCallback();
                       f.table["a"] = 1;
                       f.table["b"] = 1;
-                      f.table.RegistCallback("a", f.Recorder("z"));
+                      f.Regist("a", f.Recorder("z"));
                       f.table["a"] = 2;
                   },
                   {"z=2"}},
         WriteCase{"a callback registered before its key exists runs on the first write",
                   [](Fixture& f) {
-                      f.table.RegistCallback("later", f.Recorder("x"));
+                      f.Regist("later", f.Recorder("x"));
                       f.table["later"] = 7;
                   },
                   {"x=7"}},
         WriteCase{"inherited map operations notify nobody",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.Regist("a", f.Recorder("x"));
                       f.table.Add("a", 1);
                       f.table.erase("a");
                       f.table.insert({"a", 2});
@@ -172,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         WriteCase{"a registration made inside a callback is called from the next write on",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", [&f](int) { f.table.RegistCallback("a", f.Recorder("late")); });
-                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.Regist("a", [&f](int) { f.Regist("a", f.Recorder("late")); });
+                      f.Regist("a", f.Recorder("x"));
                       f.table["a"] = 1;
                       f.table["a"] = 2;
                   },
@@ -181,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a release made inside a callback takes effect from the next write on",
                   [](Fixture& f) {
                       auto later = std::make_shared<std::optional<States::NotifyDisposer>>();
-                      f.table.RegistCallback("a", [later](int) { (*later)->Dispose(); });
+                      f.Regist("a", [later](int) { (*later)->Dispose(); });
                       *later = f.table.RegistCallback("a", f.Recorder("y"));
                       f.table["a"] = 1;
                       f.table["a"] = 2;
@@ -189,28 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {"y=1"}},
         WriteCase{"a nested write completes before the outer callbacks go on",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", f.Recorder("a1"));
-                      f.table.RegistCallback("a", [&f](int v) { f.table["b"] = v * 10; });
-                      f.table.RegistCallback("a", f.Recorder("a3"));
-                      f.table.RegistCallback("b", f.Recorder("b1"));
+                      f.Regist("a", f.Recorder("a1"));
+                      f.Regist("a", [&f](int v) { f.table["b"] = v * 10; });
+                      f.Regist("a", f.Recorder("a3"));
+                      f.Regist("b", f.Recorder("b1"));
                       f.table["a"] = 2;
                   },
                   {"a1=2", "b1=20", "a3=2"}},
         WriteCase{"each callback receives the value of its own write",
                   [](Fixture& f) {
-                      f.table.RegistCallback("a", [&f](int v) {
+                      f.Regist("a", [&f](int v) {
                           if (v == 1) f.table["a"] = 2;
                       });
-                      f.table.RegistCallback("a", f.Recorder("x"));
+                      f.Regist("a", f.Recorder("x"));
                       f.table["a"] = 1;
                   },
                   {"x=2", "x=1"}}));
 
 TEST(NotifyDictionary, FailingCallbackPropagatesWithTheValueStoredAndSkipsTheRest) {
     Fixture f;
-    f.table.RegistCallback("a", f.Recorder("x"));
-    f.table.RegistCallback("a", [](int) { throw std::runtime_error("subscriber failed"); });
-    f.table.RegistCallback("a", f.Recorder("z"));
+    f.Regist("a", f.Recorder("x"));
+    f.Regist("a", [](int) { throw std::runtime_error("subscriber failed"); });
+    f.Regist("a", f.Recorder("z"));
     EXPECT_THROW(f.table["a"] = 4, std::runtime_error);
     EXPECT_EQ(std::as_const(f.table)["a"], 4);
     EXPECT_EQ(f.calls, (std::vector<std::string>{"x=4"}));
@@ -253,7 +263,7 @@ TEST(NotifyDictionary, ReadsThroughTheIndexerSeeTheStoredValue) {
 TEST(NotifyDictionary, CopiesHoldTheValuesButNotTheCallbacks) {
     Fixture f;
     f.table.Add("a", 1);
-    f.table.RegistCallback("a", f.Recorder("x"));
+    f.Regist("a", f.Recorder("x"));
     const std::unordered_map<std::string, int> plain = f.table;
     States copy = f.table;
     copy["a"] = 2;

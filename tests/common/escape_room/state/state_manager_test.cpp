@@ -329,7 +329,7 @@ TEST_F(StateStoreTest, QuittingSavesTheStates) {
 TEST_F(StateStoreTest, AnUnlistedNameSetByAScriptMakesTheNextStartRecreate) {
     StateManager& store = Start();
     int notified = 0;
-    store.AllStates.RegistCallback("IsSecretFound", [&](int) { ++notified; });
+    auto watch = store.AllStates.RegistCallback("IsSecretFound", [&](int) { ++notified; });
     store.SetToAllStates("IsSecretFound", 1);
     EXPECT_EQ(store.AllStates["IsSecretFound"], 1);
     EXPECT_EQ(notified, 1);
@@ -348,7 +348,7 @@ TEST_F(StateStoreTest, CreateNewDataKeepsTheCallbacksAndNotifiesNobody) {
     store.SetToAllStates("IsGetPinkKeyForBag", 1);
     store.ItemFirstGetStates["Handle"] = true;
     std::vector<int> seen;
-    store.AllStates.RegistCallback("IsGetPinkKeyForBag", [&](int v) { seen.push_back(v); });
+    auto watch = store.AllStates.RegistCallback("IsGetPinkKeyForBag", [&](int v) { seen.push_back(v); });
 
     store.CreateNewStateData();
     store.CreateNewItemFirstGetData();
@@ -394,7 +394,7 @@ TEST_F(StateStoreTest, ASecondStoreInTheSceneRemovesItselfAndNeverSaves) {
 TEST_F(StateStoreTest, DeveloperAidsChangeAStateWithNotificationAndLogEveryState) {
     StateManager& store = Start();
     int notified = 0;
-    store.AllStates.RegistCallback("OrnamentInputTop", [&](int) { ++notified; });
+    auto watch = store.AllStates.RegistCallback("OrnamentInputTop", [&](int) { ++notified; });
     store.changeStateName = "OrnamentInputTop";
     store.changeState = 7;
     store.ManualChangeState();

@@ -1,0 +1,34 @@
+#include "platform/core/subscription.h"
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace Quillon::Platform {
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+        Dispose();
+        end_ = std::exchange(other.end_, nullptr);
+    }
+    return *this;
+}
+
+void Subscription::Dispose() {
+    if (!end_) return;
+    // Cleared before it runs, so a release that reaches this handle again does nothing.
+    std::function<void()> end = std::exchange(end_, nullptr);
+    end();
+}
+
+void Subscription::AddTo(GameObject& owner) && { owner.Subscriptions().Add(std::move(*this)); }
+void Subscription::AddTo(Component& owner) && { owner.Subscriptions().Add(std::move(*this)); }
+
+void SubscriptionBag::EndAll() {
+    while (!held_.empty()) {
+        std::vector<Subscription> ending = std::move(held_);
+        held_.clear();
+        for (Subscription& s : ending) s.Dispose();
+    }
+}
+
+}  // namespace Quillon::Platform
