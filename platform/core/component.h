@@ -58,10 +58,8 @@ private:
     friend class GameObject;
     friend class World;
 
+    // The owner and the flags first: the per-frame walk reads them beside the vtable pointer.
     GameObject* owner_ = nullptr;
-    LifeToken life_ = MakeLifeToken();
-    SubscriptionBag subscriptions_;
-    std::vector<std::function<void()>> disposers_;
     bool enabled_ = true;
     bool created_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran and OnDisabled has not yet
@@ -69,6 +67,9 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
     bool ended_ = false;      // its destroyed step has run; only the memory is left
+    LifeToken life_ = MakeLifeToken();
+    SubscriptionBag subscriptions_;
+    std::vector<std::function<void()>> disposers_;
 };
 
 }  // namespace Quillon::Platform

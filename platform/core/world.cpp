@@ -90,21 +90,21 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 // ---------------------------------------------------------------- life points
 
-template <class... Args>
-void World::CallLifePoint(const char* point, Component& c, void (Component::*step)(Args...), Args... args) {
-    Guarded(At(point, c), [&] { (c.*step)(args...); });
+template <auto Step, class... Args>
+void World::CallLifePoint(const char* point, Component& c, Args... args) {
+    Guarded(At(point, c), [&] { (c.*Step)(args...); });
 }
 
 void World::Enable(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
-    CallLifePoint("OnEnabled", c, &Component::OnEnabled);
+    CallLifePoint<&Component::OnEnabled>("OnEnabled", c);
 }
 
 void World::Disable(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    CallLifePoint("OnDisabled", c, &Component::OnDisabled);
+    CallLifePoint<&Component::OnDisabled>("OnDisabled", c);
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -113,7 +113,7 @@ void World::OnComponentAttached(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         live_.push_back({&c, c.Life()});
-        CallLifePoint("OnCreated", c, &Component::OnCreated);
+        CallLifePoint<&Component::OnCreated>("OnCreated", c);
     }
     if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) Enable(c);
     if (c.enabled_ && !c.started_ && !c.startQueued_) {
@@ -138,7 +138,7 @@ void World::EndComponent(Component& c) {
     c.ended_ = true;
     c.destroyed_ = true;
     Disable(c);
-    if (c.created_) CallLifePoint("OnDestroyed", c, &Component::OnDestroyed);
+    if (c.created_) CallLifePoint<&Component::OnDestroyed>("OnDestroyed", c);
     Guarded(At("a subscription", c), [&] { c.subscriptions_.EndAll(); });
     auto disposers = std::move(c.disposers_);
     for (auto& d : disposers) Guarded(At("a disposer", c), d);
@@ -172,7 +172,7 @@ void World::RunCreation(const std::vector<GameObject*>& roots) {
     }
     std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
     for (auto& r : refs)
-        if (Component* c = r.Get(); c && !c->destroyed_) CallLifePoint("OnCreated", *c, &Component::OnCreated);
+        if (Component* c = r.Get(); c && !c->destroyed_) CallLifePoint<&Component::OnCreated>("OnCreated", *c);
     for (auto& r : refs)
         if (Component* c = r.Get()) OnComponentAttached(*c);
 }
@@ -462,7 +462,7 @@ void World::RunStarts() {
         if (InDestroyedTree(c.gameObject())) continue;
         if (!c.IsActiveAndEnabled()) continue;  // queued again when it is activated
         c.started_ = true;
-        CallLifePoint("OnStart", c, &Component::OnStart);
+        CallLifePoint<&Component::OnStart>("OnStart", c);
     }
 }
 
@@ -475,7 +475,7 @@ void World::RunUpdates() {
         if (freed_ != freedBefore && live_[i].life.expired()) continue;
         Component& c = *live_[i].component;
         if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
-            CallLifePoint("OnUpdate", c, &Component::OnUpdate);
+            CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
     }
 }
 
@@ -556,12 +556,12 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
 
 void World::SetPaused(bool paused) {
     paused_ = paused;
-    ForEachComponent([paused](Component& c) { CallLifePoint("OnPause", c, &Component::OnPause, paused); });
+    ForEachComponent([paused](Component& c) { CallLifePoint<&Component::OnPause>("OnPause", c, paused); });
 }
 
 void World::Quit() {
     quitRequested_ = true;
-    ForEachComponent([](Component& c) { CallLifePoint("OnQuit", c, &Component::OnQuit); });
+    ForEachComponent([](Component& c) { CallLifePoint<&Component::OnQuit>("OnQuit", c); });
 }
 
 }  // namespace Quillon::Platform

@@ -170,8 +170,8 @@ private:
     void ReplaceScene(const ScenePrototype& scene);
     void RequireNoFrame(const char* call, const char* instead) const;
     // The guarded call of one life point.
-    template <class... Args>
-    static void CallLifePoint(const char* point, Component& c, void (Component::*step)(Args...), Args... args);
+    template <auto Step, class... Args>
+    static void CallLifePoint(const char* point, Component& c, Args... args);
     void Enable(Component& c);
     void Disable(Component& c);
     // The one ending sequence; each runs once however it is reached.
