@@ -10,12 +10,10 @@ namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item {
 
 void ItemCombiner::OnStart() {
     Platform::GameObject* self = &gameObject();
-    useItem_ = world().ScriptEvents().Subscribe([this, self](const Platform::ScriptEvent& e) {
+    world().ScriptEvents().Subscribe([this, self](const Platform::ScriptEvent& e) {
         if (e.target.Get() == self && e.name == "UseItem") TryCombine();
-    });
+    }).AddTo(*this);
 }
-
-void ItemCombiner::OnDestroyed() { useItem_.Dispose(); }
 
 bool ItemCombiner::TryCombine() {
     ItemPanelManager& panel = ItemPanelManager::RequiredInstance();

@@ -38,10 +38,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnDestroyed() override;
-
-private:
-    Platform::Subscription useItem_;
 };
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item
