@@ -119,4 +119,27 @@ TEST(SaveProblemAtStart, TheGameStartsOnAnUnusableDatabaseAndTellsThePlayerOnce)
     }
 }
 
+TEST(SaveProblemAtStart, ASaveThatFailsLaterOpensTheDialogThen) {
+    Testing::TempDir data;
+    Testing::WriteSavedProgress(data.Path());
+    Game::SessionOptions options;
+    options.contentRoot = ESCAPE_BUILT_CONTENT;
+    options.dataDir = data.Path();
+    options.scene = "Start";
+    Game::GameSession session(options);
+    ASSERT_TRUE(session.Start());
+    session.host().Frames(30);
+    Platform::World& world = session.host().world();
+    EXPECT_EQ(CountRoots(world, kDialog), 0) << "a usable store says nothing";
+    {
+        std::shared_ptr<void> full = Testing::MakeSaveFault(SaveFault::DiskFull, data.Path());
+        SaveStore::Current().Save<int32_t>("GEM_NUM", 9);
+    }
+    session.host().Frames(30);
+    ASSERT_EQ(CountRoots(world, kDialog), 1);
+    EXPECT_EQ(Platform::FindObjectByPath(world, kMessage)->GetComponent<Platform::TextLabel>()->text.rfind("Progress cannot be saved", 0), 0u);
+    EXPECT_EQ(SaveStore::Current().Load<int32_t>("GEM_NUM"), 9) << "the run keeps the value";
+    session.Quit();
+}
+
 }  // namespace
