@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libsodium-dev
   libpixman-1-dev libsimdjson-dev
   liblua5.4-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
-  librsvg2-bin
+  librsvg2-bin python3-jsonschema
 )
 
 missing=()

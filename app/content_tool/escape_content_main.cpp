@@ -8,10 +8,12 @@
 
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/content_pack.h"
+#include "app/content_tool/content_schema.h"
 #include "app/content_tool/content_server.h"
 #include "app/content_tool/published_lists.h"
 #include "app/content_tool/room_validator.h"
 #include "app/game/registration.h"
+#include "platform/files/atomic_file.h"
 #include "app/content_tool/sound_synth.h"
 
 using namespace Quillon::ContentTool;
@@ -51,6 +53,10 @@ int main(int argc, char** argv) {
     CLI::App* validate = app.add_subcommand("validate", "check a room: its scenes, templates, names, scripts and terms");
     validate->add_option("room", roomDir, "room folder (content/rooms/<id> or its built form)")->required()->check(CLI::ExistingDirectory);
     validate->add_flag("--json", asJson, "print the faults as a JSON array, for editors");
+
+    std::string schemaFile;
+    CLI::App* schema = app.add_subcommand("schema", "write the JSON Schema of scene and template files (for editors)");
+    schema->add_option("file", schemaFile, "where to write it (default: the standard output)");
 
     CLI11_PARSE(app, argc, argv);
     Quillon::Game::RegisterGameTypes();
@@ -93,6 +99,13 @@ int main(int argc, char** argv) {
             const PackReport r = PackContent(packing);
             std::cout << "pack: " << r.bundles << " bundles, " << r.bytes << " bytes, manifest version " << r.manifestVersion
                       << ", signing key " << r.publicKey << "\n";
+        } else if (schema->parsed()) {
+            if (schemaFile.empty()) {
+                std::cout << ContentSchema();
+            } else {
+                Quillon::Platform::ReplaceFileAtomically(schemaFile, ContentSchema());
+                std::cout << "schema: " << schemaFile << "\n";
+            }
         } else if (serve->parsed()) {
             ContentServer server(serveDir);
             server.Bind(host, port);

@@ -19,6 +19,10 @@ struct EnumNames<TranType> {
 template <>
 struct FieldCodec<TweenType> : NoRefs {
     static std::string Kind() { return "TweenType set"; }
+    static Json Schema() {
+        const Json member = {{"enum", {"MOVE", "ROTATE", "SCALE", "FADE"}}};
+        return {{"anyOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, member, {{"type", "array"}, {"items", member}}}}};
+    }
     static void Read(const Json& j, TweenType& v, ReadContext& ctx) {
         if (j.is_number_integer()) {
             const long long n = j.get<long long>();

@@ -53,6 +53,40 @@ T FiniteNumber(const Json& j, ReadContext& ctx) {
 
 inline std::string JsonTypeName(const Json& j) { return j.type_name(); }
 
+namespace detail {
+// The JSON Schema of a field type's values: its codec's own, or any value for a codec that gives
+// none.
+template <class F>
+Json SchemaOf() {
+    if constexpr (requires { FieldCodec<F>::Schema(); })
+        return FieldCodec<F>::Schema();
+    else
+        return Json::object();
+}
+
+// An enumeration is authored by member name or by stored number.
+template <class E>
+Json EnumSchema() {
+    Json names = Json::array(), numbers = Json::array();
+    for (const auto& [value, name] : EnumNames<E>::values) {
+        names.push_back(name);
+        numbers.push_back(static_cast<long long>(value));
+    }
+    return {{"anyOf", {{{"enum", names}}, {{"enum", numbers}}}}};
+}
+
+// A vector is an array of numbers or an object of named components.
+inline Json VectorSchema(int minItems, int maxItems, std::initializer_list<const char*> names) {
+    Json properties = Json::object();
+    for (const char* n : names) properties[n] = {{"type", "number"}};
+    return {{"anyOf",
+             {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", minItems}, {"maxItems", maxItems}},
+              {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}}}}};
+}
+
+inline Json RefSchema() { return {{"type", {"string", "null"}}, {"pattern", "^#."}}; }
+}  // namespace detail
+
 // Codecs for plain values have no references.
 struct NoRefs {
     template <class T>
@@ -65,6 +99,7 @@ struct NoRefs {
 template <>
 struct FieldCodec<bool> : NoRefs {
     static std::string Kind() { return "bool"; }
+    static Json Schema() { return {{"type", "boolean"}}; }
     static void Read(const Json& j, bool& v, ReadContext& ctx) {
         if (!j.is_boolean()) ctx.Fail("expected bool, found " + JsonTypeName(j));
         v = j.get<bool>();
@@ -75,6 +110,7 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "int"; }
+    static Json Schema() { return {{"type", "integer"}}; }
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_number_integer()) ctx.Fail("expected int, found " + JsonTypeName(j));
         // nlohmann converts out-of-range numbers by wrapping them, so the range is checked here.
@@ -92,6 +128,7 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "float"; }
+    static Json Schema() { return {{"type", "number"}}; }
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected float, found " + JsonTypeName(j));
         v = detail::FiniteNumber<T>(j, ctx);
@@ -101,6 +138,7 @@ struct FieldCodec<T> : NoRefs {
 template <>
 struct FieldCodec<std::string> : NoRefs {
     static std::string Kind() { return "string"; }
+    static Json Schema() { return {{"type", "string"}}; }
     static void Read(const Json& j, std::string& v, ReadContext& ctx) {
         if (!j.is_string()) ctx.Fail("expected string, found " + JsonTypeName(j));
         v = j.get<std::string>();
@@ -111,6 +149,7 @@ struct FieldCodec<std::string> : NoRefs {
 template <IsNamedEnum E>
 struct FieldCodec<E> : NoRefs {
     static std::string Kind() { return "enum"; }
+    static Json Schema() { return detail::EnumSchema<E>(); }
     static void Read(const Json& j, E& v, ReadContext& ctx) {
         if (j.is_string()) {
             for (const auto& [value, name] : EnumNames<E>::values)
@@ -157,6 +196,7 @@ inline void CheckVectorShape(const Json& j, size_t minSize, size_t maxSize, cons
 template <>
 struct FieldCodec<Vector2> : NoRefs {
     static std::string Kind() { return "Vector2"; }
+    static Json Schema() { return detail::VectorSchema(2, 2, {"x", "y"}); }
     static void Read(const Json& j, Vector2& v, ReadContext& ctx) {
         detail::CheckVectorShape(j, 2, 2, "Vector2", ctx);
         v = {detail::ReadComponentFloat(j, "x", 0, 0, ctx), detail::ReadComponentFloat(j, "y", 1, 0, ctx)};
@@ -166,6 +206,7 @@ struct FieldCodec<Vector2> : NoRefs {
 template <>
 struct FieldCodec<Vector3> : NoRefs {
     static std::string Kind() { return "Vector3"; }
+    static Json Schema() { return detail::VectorSchema(2, 3, {"x", "y", "z"}); }
     static void Read(const Json& j, Vector3& v, ReadContext& ctx) {
         detail::CheckVectorShape(j, 2, 3, "Vector3", ctx);
         v = {detail::ReadComponentFloat(j, "x", 0, 0, ctx), detail::ReadComponentFloat(j, "y", 1, 0, ctx),
@@ -177,6 +218,7 @@ struct FieldCodec<Vector3> : NoRefs {
 template <>
 struct FieldCodec<Color> : NoRefs {
     static std::string Kind() { return "Color"; }
+    static Json Schema() { return {{"anyOf", {detail::VectorSchema(3, 4, {"r", "g", "b", "a"}), {{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}}}}}; }
     static void Read(const Json& j, Color& v, ReadContext& ctx);
 };
 
@@ -195,6 +237,7 @@ struct Record<Rect> {
 template <class T>
 struct FieldCodec<AssetRef<T>> : NoRefs {
     static std::string Kind() { return "asset address"; }
+    static Json Schema() { return {{"type", {"string", "null"}}}; }
     static void Read(const Json& j, AssetRef<T>& v, ReadContext& ctx) {
         if (j.is_null()) {
             v.address.clear();
@@ -218,6 +261,7 @@ template <class T>
     requires requires(ContentSource& c, const std::string& a) { AssetLoader<T>::Load(c, a); }
 struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
     static std::string Kind() { return "asset address"; }
+    static Json Schema() { return {{"type", {"string", "null"}}}; }
     static void Read(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx) {
         if (j.is_null()) {
             v.reset();
@@ -246,6 +290,7 @@ template <>
 struct FieldCodec<ObjectRef> {
     static constexpr bool hasRefs = true;
     static std::string Kind() { return "object reference"; }
+    static Json Schema() { return detail::RefSchema(); }
     static void Read(const Json& j, ObjectRef& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
     static void Resolve(ObjectRef& v, const RefResolver& resolve) {
         if (!v.id.empty()) v.target = resolve(v.id);
@@ -259,6 +304,7 @@ template <class T>
 struct FieldCodec<ComponentRef<T>> {
     static constexpr bool hasRefs = true;
     static std::string Kind() { return "component reference"; }
+    static Json Schema() { return detail::RefSchema(); }
     static void Read(const Json& j, ComponentRef<T>& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
     static void Resolve(ComponentRef<T>& v, const RefResolver& resolve) {
         if (v.id.empty()) return;
@@ -281,6 +327,7 @@ struct FieldCodec<std::vector<T>> {
     using Inner = FieldCodec<T>;
     static constexpr bool hasRefs = Inner::hasRefs;
     static std::string Kind() { return "list of " + Inner::Kind(); }
+    static Json Schema() { return {{"type", "array"}, {"items", detail::SchemaOf<T>()}}; }
     static void Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected " + Kind() + ", found " + JsonTypeName(j));
         v.clear();
@@ -314,6 +361,11 @@ template <IsRecord R>
 struct FieldCodec<R> {
     static constexpr bool hasRefs = detail::RecordHasRefs<R>();
     static std::string Kind() { return Record<R>::name; }
+    static Json Schema() {
+        Json properties = Json::object();
+        Record<R>::Fields([&]<class F>(const char* name, F R::*) { properties[name] = detail::SchemaOf<F>(); });
+        return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+    }
     static void Read(const Json& j, R& v, ReadContext& ctx) {
         if (!j.is_object()) ctx.Fail("expected " + Kind() + " as an object, found " + JsonTypeName(j));
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -359,7 +411,7 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, C>
     ComponentBuilder& Field(std::string name, F Owner::*member) {
-        info_.fields.push_back({name, FieldCodec<F>::Kind(), [member](Component& c, const Json& j, ReadContext& ctx) {
+        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().dump(), [member](Component& c, const Json& j, ReadContext& ctx) {
                                     FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx);
                                 }});
         if constexpr (FieldCodec<F>::hasRefs) {

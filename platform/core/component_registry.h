@@ -34,6 +34,7 @@ struct RefUse {
 struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and the validator: "int", "list of StateSet", ...
+    std::string schema;  // the JSON Schema of its values, as JSON text (editors complete and check fields with it)
     std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
 };
 

@@ -37,6 +37,7 @@ struct EnumNames<Ease> {
 template <>
 struct FieldCodec<Ease> : NoRefs {
     static std::string Kind() { return "enum"; }
+    static Json Schema() { return {{"anyOf", {detail::EnumSchema<Ease>()["anyOf"][0], {{"type", "integer"}}}}}; }
     static void Read(const Json& j, Ease& v, ReadContext& ctx) {
         if (j.is_number_integer()) {
             v = static_cast<Ease>(j.get<int32_t>());

@@ -33,6 +33,13 @@ struct FieldCodec<T> {
     static constexpr bool hasRefs = FieldCodec<Value>::hasRefs;
 
     static std::string Kind() { return "list of key/value pairs of " + FieldCodec<Value>::Kind(); }
+    static Json Schema() {
+        const Json pair = {{"type", "object"},
+                           {"properties", {{"key", detail::SchemaOf<Key>()}, {"value", detail::SchemaOf<Value>()}}},
+                           {"required", {"key", "value"}},
+                           {"additionalProperties", false}};
+        return {{"type", "array"}, {"items", pair}};
+    }
 
     static void Read(const Json& j, T& table, ReadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected " + Kind() + ", found " + JsonTypeName(j));
@@ -86,6 +93,7 @@ template <class R>
 struct FieldCodec<std::shared_ptr<R>> {
     static constexpr bool hasRefs = FieldCodec<R>::hasRefs;
     static std::string Kind() { return FieldCodec<R>::Kind(); }
+    static Json Schema() { return FieldCodec<R>::Schema(); }
     static void Read(const Json& j, std::shared_ptr<R>& v, ReadContext& ctx) {
         auto record = std::make_shared<R>();
         FieldCodec<R>::Read(j, *record, ctx);
