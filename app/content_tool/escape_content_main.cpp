@@ -4,8 +4,11 @@
 // validated on the way: a room that fails never reaches the game folder or a server.
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "app/content_tool/authoring_docs.h"
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/content_pack.h"
 #include "app/content_tool/content_schema.h"
@@ -58,6 +61,12 @@ int main(int argc, char** argv) {
     CLI::App* schema = app.add_subcommand("schema", "write the JSON Schema of scene and template files (for editors)");
     schema->add_option("file", schemaFile, "where to write it (default: the standard output)");
 
+    std::string guideFile;
+    bool checkOnly = false;
+    CLI::App* docs = app.add_subcommand("docs", "rewrite the reference part of the authoring guide from the component registry");
+    docs->add_option("guide", guideFile, "the guide (docs/authoring.md)")->required()->check(CLI::ExistingFile);
+    docs->add_flag("--check", checkOnly, "change nothing; fail when the guide's reference is not current");
+
     CLI11_PARSE(app, argc, argv);
     Quillon::Game::RegisterGameTypes();
     try {
@@ -105,6 +114,25 @@ int main(int argc, char** argv) {
             } else {
                 Quillon::Platform::ReplaceFileAtomically(schemaFile, ContentSchema());
                 std::cout << "schema: " << schemaFile << "\n";
+            }
+        } else if (docs->parsed()) {
+            std::ifstream in(guideFile, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::optional<std::string> current = WithReference(text.str(), AuthoringReference());
+            if (!current) {
+                std::cerr << "escape-content: " << guideFile << " has no reference part: put the lines \"" << kReferenceBegin
+                          << "\" and \"" << kReferenceEnd << "\" where it goes\n";
+                return 1;
+            }
+            if (*current == text.str()) {
+                std::cout << guideFile << ": current\n";
+            } else if (checkOnly) {
+                std::cerr << "escape-content: " << guideFile << " is not current: run escape-content docs " << guideFile << "\n";
+                return 1;
+            } else {
+                Quillon::Platform::ReplaceFileAtomically(guideFile, *current);
+                std::cout << guideFile << ": reference rewritten\n";
             }
         } else if (serve->parsed()) {
             ContentServer server(serveDir);

@@ -106,18 +106,53 @@ std::string CompareSaved(const Platform::SaveStore& store, const std::string& ke
         expected);
 }
 
+}  // namespace
+
+const std::vector<WalkthroughStepKind>& WalkthroughStepKinds() {
+    static const std::vector<WalkthroughStepKind> kinds = {
+        {"tap", "object path", "presses and releases on the object's centre once the input gate is open (up to 10 s); fails when the "
+                               "object is inactive, has no hit area there, is covered there, or nothing listens"},
+        {"tapItem", "item name", "taps the item's button in the inventory bar, as tap does"},
+        {"press", "object path", "presses on the object's centre and holds, as tap checks it"},
+        {"release", "object path", "releases the pointer over the object"},
+        {"key", "letter or digit", "presses a keyboard key for one frame"},
+        {"wait", "seconds", "runs the game for that long"},
+        {"expectState", "{\"name\": state, \"value\": integer}", "the room's state table holds the value"},
+        {"expectActive", "object path", "the object is there and active"},
+        {"expectInactive", "object path", "the object is absent or inactive"},
+        {"expectLog", "log line", "the line was logged since the last expectLog (and an error line it names is expected)"},
+        {"expectSaved", "{\"key\": key, \"value\": value}", "the save store holds the value, of the type its JSON reads as"},
+        {"expectText", "{\"object\": path, \"text\": text}", "the object's label shows the text"},
+        {"screenshot", "file name", "draws the screen offscreen into a PNG; fails on a label that overflows or lacks glyphs"},
+        {"pause", "true", "the app goes to the background"},
+        {"resume", "true", "the app comes back"},
+        {"restart", "true", "quits the app and starts it again on the same data folder"},
+        {"language", "language name", "chooses the language as the language dialog does"},
+        {"requestVideo", "GetKey, WatchHint, WatchAnswer or ReleaseOmake", "asks the AdManager for a rewarded video"},
+        {"expectAd", "interstitial, rewarded or none", "what advert covers the screen"},
+        {"watchAd", "true", "watches the advert on the screen to its end and closes it"},
+        {"closeAd", "true", "closes the advert on the screen at once"},
+        {"failNextAdLoad", "true or a count", "the next advert load (or that many) fails"},
+        {"failNextAdShow", "true", "the next advert show fails"},
+        {"offline", "true or false", "takes the device off the network, or back on"},
+        {"fetchCatalogue", "true", "fetches the catalogue and the key grant file as the home screen does"},
+        {"open", "template address", "puts the template up as a new root, as its opener button does"},
+        {"openWatchAd", "room id", "opens the watch-advert dialog of a room not yet released, as its tile does"},
+        {"openDownload", "room id", "opens the room's download or update dialog, as its tile does"},
+    };
+    return kinds;
+}
+
+namespace {
+
 WalkthroughStep ParseStep(size_t index, const Json& j) {
     if (!j.is_object()) StepError(index, j, "a step is an object");
-    static const char* kinds[] = {"tap", "tapItem", "press", "release", "wait", "expectState", "expectActive",
-                                  "expectInactive", "expectLog", "expectSaved", "screenshot", "pause", "resume", "restart",
-                                  "requestVideo", "expectAd", "watchAd", "closeAd", "failNextAdLoad", "failNextAdShow", "offline", "language",
-                                  "expectText", "fetchCatalogue", "open", "openWatchAd", "openDownload", "key"};
     WalkthroughStep s;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "comment") continue;
         if (!s.kind.empty()) StepError(index, j, "a step does one thing; found '" + s.kind + "' and '" + it.key() + "'");
         bool known = false;
-        for (const char* k : kinds) known = known || it.key() == k;
+        for (const WalkthroughStepKind& k : WalkthroughStepKinds()) known = known || it.key() == k.name;
         if (!known) StepError(index, j, "unknown step '" + it.key() + "'");
         s.kind = it.key();
         const Json& v = it.value();

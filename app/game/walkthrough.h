@@ -74,6 +74,16 @@ struct Walkthrough {
     std::vector<WalkthroughStep> steps;
 };
 
+// One kind of step as a walkthrough file writes it: {"<name>": <takes>}, and what it does.
+struct WalkthroughStepKind {
+    const char* name;
+    const char* takes;
+    const char* does;
+};
+
+// Every step kind the runner plays, in the order the authoring guide lists them.
+const std::vector<WalkthroughStepKind>& WalkthroughStepKinds();
+
 // Throws std::runtime_error naming the step (its number and text) when the file is malformed.
 Walkthrough ParseWalkthrough(const std::string& json);
 
