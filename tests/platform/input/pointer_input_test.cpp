@@ -1,5 +1,5 @@
-// Pointer events: press, release and click delivery, the front-to-back hit order over UI and 2D
-// colliders, canvas scaling and camera projection, the dispatcher switch, one pointer at a time,
+// Pointer events: press, release and click delivery, drags and the press they take over, the
+// front-to-back hit order over UI and 2D colliders, canvas scaling and camera projection, the dispatcher switch, one pointer at a time,
 // and injection through the headless host.
 #include <gtest/gtest.h>
 
@@ -109,6 +109,38 @@ TEST_F(PointerTest, AHitOnAChildGoesToTheNearestListeningAncestor) {
     Listen(button);
     t.Tap(label);
     EXPECT_EQ(Take(), (Strings{"Button:down", "Button:up", "Button:click"}));
+}
+
+TEST_F(PointerTest, MovesPastTheThresholdBecomeADragOfTheNearestDragTakerAndAreNoClick) {
+    GameObject& panel = Ui("Panel", {0, 0}, {800, 400});
+    GameObject& button = Ui("Button", {0, 0}, {200, 100}, &panel);
+    GameObject& plain = Ui("Plain", {0, 500}, {400, 200});
+    Listen(button);
+    Listen(plain);
+    auto& drags = panel.AddComponent<PointerEventTrigger>();
+    for (auto [type, label] : {std::pair{EventTriggerType::BeginDrag, "begin"}, {EventTriggerType::Drag, "drag"}, {EventTriggerType::EndDrag, "end"}})
+        drags.triggers.push_back({type, [this, l = std::string(label)](const PointerEventData& d) {
+                                      events.push_back("Panel:" + l + " " + std::to_string(int(d.delta.x)));
+                                  }});
+    const Vector2 at = Centre(button);
+    Press(at);
+    t.pointer.Move(at + Vector2{6, 0});  // within 10 canvas units: still a press of the button
+    t.pointer.Move(at + Vector2{30, 0});
+    Release(at + Vector2{30, 0});
+    EXPECT_EQ(Take(), (Strings{"Button:down", "Panel:drag 6", "Button:up", "Panel:begin 24", "Panel:drag 24", "Panel:end 0"}));
+
+    // Nothing above it takes drags: a pointer wandering across its target is still a tap.
+    Press(Centre(plain));
+    t.pointer.Move(Centre(plain) + Vector2{120, 0});
+    Release(Centre(plain) + Vector2{120, 0});
+    EXPECT_EQ(Take(), (Strings{"Plain:down", "Plain:up", "Plain:click"}));
+
+    // The threshold is in canvas units: on a half-size screen 7 pixels are 14 units.
+    t.device.SetScreenSize(540, 960);
+    Press(Centre(button));
+    t.pointer.Move(Centre(button) + Vector2{7, 0});
+    Release(Centre(button) + Vector2{7, 0});
+    EXPECT_EQ(Take(), (Strings{"Button:down", "Button:up", "Panel:begin 7", "Panel:drag 7", "Panel:end 0"}));
 }
 
 TEST_F(PointerTest, ATargetDestroyedBetweenPressAndReleaseReceivesNothingMore) {
