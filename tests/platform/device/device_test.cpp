@@ -10,6 +10,7 @@
 #include "platform/device/desktop_device.h"
 #include "platform/device/device_options.h"
 #include "platform/device/headless_device.h"
+#include "tests/support/save_faults.h"
 #include "tests/support/test_world.h"
 
 using namespace Quillon::Platform;
@@ -155,4 +156,10 @@ TEST(DataFolderLockTest, OneCopyHoldsTheFolderUntilItEnds) {
     }
     EXPECT_NO_THROW(DataFolderLock again(folder.Path())) << "the folder is free once the first copy has ended";
     EXPECT_THROW(DataFolderLock missing(folder.Path() / "absent"), std::runtime_error);
+    {
+        // No copy can save over another in a folder that takes no writes: the game may play on.
+        std::filesystem::remove(folder.Path() / DataFolderLock::kFileName);
+        std::shared_ptr<void> readOnly = Quillon::Testing::MakeSaveFault(Quillon::Testing::SaveFault::ReadOnlyFolder, folder.Path());
+        EXPECT_THROW(DataFolderLock unwritable(folder.Path()), DataFolderUnwritable);
+    }
 }
