@@ -14,6 +14,7 @@
 #include "app/game/game_session.h"
 #include "app/game/registration.h"
 #include "app/game/room_content.h"
+#include "app/game/soak_command.h"
 #include "app/game/walkthrough_command.h"
 #include "common/escape_room/state/game_manager.h"
 #include "platform/core/log.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     play->add_option("--push-message", pushSenders, "push messaging on this machine: deliver a message from this sender (repeatable)");
 
     Quillon::Game::WalkthroughCommand walkthrough(app, DefaultContentDir(argv[0]).parent_path());
+    Quillon::Game::SoakCommand soak(app, DefaultContentDir(argv[0]).parent_path());
 
     if (argc > 1 && argv[1][0] != '-' && !IsCommand(app, argv[1])) {
         std::cerr << "escape: '" << argv[1] << "' is not a command; the commands are " << CommandNames(app)
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     }
 
     if (walkthrough.Parsed()) return walkthrough.Run();
+    if (soak.Parsed()) return soak.Run();
 
     if (play->parsed()) {
         Quillon::Game::RegisterGameTypes();

@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "app/game/game_session.h"
+#include "app/game/tap_targets.h"
 #include "app/game/text_faults.h"
 #include "common/ads/ad_manager.h"
 #include "common/constants/constants.h"
@@ -28,7 +29,6 @@
 #include "platform/core/log.h"
 #include "platform/core/screen_capture.h"
 #include "platform/input/keyboard_input.h"
-#include "platform/input/pointer_event_trigger.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
@@ -226,26 +226,6 @@ Platform::GameObject* FindPath(Platform::World& world, const std::string& path) 
             found = slash == std::string::npos ? root.get() : root->Find(path.substr(slash + 1));
         }
     return found;
-}
-
-bool IsWithin(const Platform::GameObject* o, const Platform::GameObject& ancestor) {
-    for (; o; o = o->Parent())
-        if (o == &ancestor) return true;
-    return false;
-}
-
-// Empty when a tap at `at` reaches `target` as a player's finger would: the front-most hit there
-// is the target or one of its children, and something on the way up listens to pointer events.
-std::string TapReaches(const Platform::PointerInput& pointer, const Platform::GameObject& target, Platform::Vector2 at) {
-    const Platform::GameObject* hit = pointer.Raycast(at);
-    if (!hit) return "'" + target.Path() + "' has no hit area at its centre (give it a raycast-target Image or a BoxCollider2D)";
-    if (!IsWithin(hit, target)) {
-        if (IsWithin(&target, *hit)) return "'" + target.Path() + "' has no hit area of its own: the tap lands on '" + hit->Path() + "'";
-        return "'" + target.Path() + "' is covered by '" + hit->Path() + "'";
-    }
-    for (const Platform::GameObject* o = hit; o; o = o->Parent())
-        if (const auto* t = o->GetComponent<Platform::PointerEventTrigger>(); t && t->IsActiveAndEnabled()) return {};
-    return "nothing listens to a tap on '" + target.Path() + "'";
 }
 
 class Runner {

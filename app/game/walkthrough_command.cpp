@@ -4,37 +4,16 @@
 
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <vector>
 
+#include "app/game/fresh_folder.h"
 #include "app/game/game_session.h"
 #include "app/game/walkthrough.h"
 #include "platform/core/log.h"
 #include "platform/device/device_services.h"
 
 namespace Quillon::Game {
-namespace {
-
-// A fresh data folder under the system's temporary folder, removed afterwards.
-class FreshFolder {
-public:
-    FreshFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("escape-walkthrough-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~FreshFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
 
 WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path contentRoot) : contentRoot_(contentRoot.string()) {
     command_ = app.add_subcommand("walkthrough", "play a walkthrough file headless and report each step");
@@ -73,7 +52,7 @@ int WalkthroughCommand::Run() {
     if (!verbose_) Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
     try {
         if (!allLanguages_) {
-            FreshFolder fresh;
+            FreshFolder fresh("escape-walkthrough");
             const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_),
                                              screenshotDir_, !noScreenshots_, language_};
             return RunWalkthrough(walkthrough, options, std::cout).failed == 0 ? 0 : 1;
@@ -82,7 +61,7 @@ int WalkthroughCommand::Run() {
         for (const char* code : {"en", "ja", "ko", "pt", "es", "hi"}) {
             const std::string language = StartLanguageName(code);
             std::cout << "== " << language << "\n";
-            FreshFolder fresh;
+            FreshFolder fresh("escape-walkthrough");
             const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_) / language,
                                              std::filesystem::path(screenshotDir_) / language, !noScreenshots_, code};
             if (RunWalkthrough(walkthrough, options, std::cout).failed > 0) failedLanguages.push_back(language);
