@@ -163,18 +163,23 @@ BENCHMARK(BM_TapObjectThroughPointer)->Unit(benchmark::kMicrosecond);
 
 // A move: the next view of N objects created, the current one destroyed at the end of the
 // frame, and the new view started in the frame after. Linear when 5,000 cost about ten times 500.
+// Both views are moved to once first, so each move times building a view and not reading its
+// template (which the content store keeps after the first read).
 void BM_MoveView(benchmark::State& state) {
     BenchRoom room(static_cast<int>(state.range(0)));
     Platform::HeadlessHost& host = room.host();
     Platform::LogCapture quiet;
     bool onA = true;
-    for (auto _ : state) {
+    const auto move = [&] {
         Platform::GameObject* exit = Platform::FindObjectByPath(host.world(), onA ? "ViewA/Exit" : "ViewB/Exit");
         exit->GetComponent<Common::Scripts::EscapeRoom::Move::MoveHandler>()->MoveRoom();
         host.Frames(2);
         onA = !onA;
         quiet.Clear();
-    }
+    };
+    move();
+    move();
+    for (auto _ : state) move();
     if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
 }
 BENCHMARK(BM_MoveView)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
