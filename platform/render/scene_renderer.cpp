@@ -26,24 +26,12 @@ constexpr size_t kShapedBudgetBytes = 24u << 20;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+float Length(Vector2 v) { return std::hypot(v.x, v.y); }
 
-// Whether every pixel of the picture is fully opaque (copying it then needs no blending).
-bool IsOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_FreeSurface(argb);
-    return opaque;
-}
+// A picture is decoded at the size it is drawn when that keeps at most this part of its pixels.
+constexpr float kDecodeSmallerBelow = 0.5f;
+// A draw this little larger than the decoded size still counts as fitting (rounding).
+constexpr float kScaleSlack = 1.01f;
 
 // Screen coordinates far enough out that nothing there shows, and small enough for an int.
 float OnScreenRange(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1e7f, 1e7f); }
@@ -243,44 +231,83 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
     return &it->second;
 }
 
-SDL_Surface* SceneRenderer::Decode(const Texture& texture) {
-    if (texture.bytes) return IMG_Load_RW(SDL_RWFromConstMem(texture.bytes->data(), static_cast<int>(texture.bytes->size())), 1);
-    return IMG_Load(texture.file.string().c_str());
+size_t SceneRenderer::PictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, picture] : textures_)
+        if (picture.texture) bytes += static_cast<size_t>(picture.w) * picture.h * 4;
+    return bytes;
 }
 
-SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<const Texture>& texture) {
+void SceneRenderer::Forget(std::map<const Texture*, CachedTexture>::iterator it) {
+    DropShaped(it->second.id);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+Vector2 SceneRenderer::ScaleOf(const Texture& texture) const {
+    const auto it = frameScale_.find(&texture);
+    return it == frameScale_.end() ? Vector2{1, 1} : it->second;
+}
+
+SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<const Texture>& texture, Vector2 scale,
+                                                        std::vector<DecodeJob>* ahead) {
     if (!texture) return nullptr;
+    bool own = false;  // decoded at its own size, after a draw that the decoded size did not fit
     if (auto it = textures_.find(texture.get()); it != textures_.end()) {
-        if (!it->second.owner.expired()) return &it->second;
-        DropShaped(it->second.id);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        textures_.erase(it);
+        const bool fits = it->second.fx >= 1 || (scale.x <= it->second.fx * kScaleSlack && scale.y <= it->second.fy * kScaleSlack);
+        if (!it->second.owner.expired() && fits) return &it->second;
+        own = !it->second.owner.expired();
+        Forget(it);
+    }
+    // Its own size, unless it is drawn well below that.
+    int w = texture->width, h = texture->height;
+    if (!own && scale.x < 1 && scale.y < 1 && scale.x * scale.y <= kDecodeSmallerBelow && w > 0 && h > 0) {
+        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale.x)));
+        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale.y)));
+    }
+    DecodedPicture decoded;
+    if (auto ready = decodedAhead_.find(texture.get()); ready != decodedAhead_.end()) {
+        decoded = ready->second;
+        decodedAhead_.erase(ready);
+        if (decoded.surface && (decoded.surface->w < w || decoded.surface->h < h)) {
+            SDL_FreeSurface(decoded.surface);  // decoded for a smaller draw than this one
+            decoded = DecodePicture(*texture, w, h);
+        }
+    } else if (ahead) {
+        if (std::none_of(ahead->begin(), ahead->end(), [&](const DecodeJob& job) { return job.texture == texture.get(); }))
+            ahead->push_back({texture.get(), w, h, {}});
+        return nullptr;
+    } else {
+        decoded = DecodePicture(*texture, w, h);
     }
     CachedTexture picture;
     picture.owner = texture;
     picture.id = nextId_++;
     picture.lastUsed = frame_;
-    if (SDL_Surface* surface = Decode(*texture)) {
-        picture.opaque = IsOpaque(surface);
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
+    picture.opaque = decoded.opaque;
+    if (decoded.surface) {
+        picture.w = decoded.surface->w;
+        picture.h = decoded.surface->h;
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        SDL_FreeSurface(decoded.surface);
     }
     if (!picture.texture) {
-        Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " + IMG_GetError());
+        Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " +
+                     (decoded.error.empty() ? std::string(SDL_GetError()) : decoded.error));
         return nullptr;
+    }
+    if (texture->width > 0 && texture->height > 0 && (picture.w != texture->width || picture.h != texture->height)) {
+        picture.fx = static_cast<float>(picture.w) / static_cast<float>(texture->width);
+        picture.fy = static_cast<float>(picture.h) / static_cast<float>(texture->height);
     }
     ++decoded_;
     ++made_;
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     // Pictures of textures nobody holds any more are let go as new ones arrive.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.owner.expired()) {
-            DropShaped(it->second.id);
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->second.owner.expired()) Forget(it);
+        it = next;
     }
     return &(textures_[texture.get()] = picture);
 }
@@ -289,10 +316,12 @@ SDL_Texture* SceneRenderer::Original(CachedTexture& picture) {
     picture.lastUsed = frame_;
     if (picture.texture) return picture.texture;
     const auto owner = picture.owner.lock();
-    SDL_Surface* surface = owner ? Decode(*owner) : nullptr;
-    if (surface) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
+    if (!owner) return nullptr;
+    // At the size it was decoded at before, which its shapes were made from.
+    const DecodedPicture decoded = DecodePicture(*owner, picture.w, picture.h);
+    if (decoded.surface) {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        SDL_FreeSurface(decoded.surface);
     }
     if (!picture.texture) return nullptr;
     ++decoded_;
@@ -301,8 +330,15 @@ SDL_Texture* SceneRenderer::Original(CachedTexture& picture) {
     return picture.texture;
 }
 
+SceneRenderer::Quad SceneRenderer::InDecoded(const Quad& quad, const CachedTexture* picture) {
+    Quad q = quad;
+    if (!picture || (picture->fx == 1 && picture->fy == 1)) return q;
+    q.source = {q.source.x * picture->fx, q.source.y * picture->fy, q.source.w * picture->fx, q.source.h * picture->fy};
+    return q;
+}
+
 SDL_Texture* SceneRenderer::TextureOf(const std::shared_ptr<const Texture>& texture) {
-    CachedTexture* picture = PictureOf(texture);
+    CachedTexture* picture = PictureOf(texture, {1, 1});
     return picture ? Original(*picture) : nullptr;
 }
 
@@ -551,7 +587,23 @@ struct PixelBox {
 PixelBox BoxOf(const int r[4]) { return {r[0], r[1], r[0] + r[2], r[1] + r[3]}; }
 }  // namespace
 
-bool SceneRenderer::Cull(Vector2 screen) {
+void SceneRenderer::DecodeAhead(Vector2 screen) {
+    frameScale_.clear();
+    for (const Command& c : commands_) {
+        if (!c.picture || !*c.picture || c.quad.source.w <= 0 || c.quad.source.h <= 0) continue;
+        const Quad& q = c.quad;
+        const Vector2 scale{Length(q.corner[1] - q.corner[0]) / q.source.w, Length(q.corner[3] - q.corner[0]) / q.source.h};
+        auto [it, fresh] = frameScale_.try_emplace(c.picture->get(), scale);
+        if (!fresh) it->second = {std::max(it->second.x, scale.x), std::max(it->second.y, scale.y)};
+    }
+    std::vector<DecodeJob> jobs;
+    Cull(screen, &jobs);
+    if (jobs.empty()) return;
+    DecodePictures(jobs);
+    for (DecodeJob& job : jobs) decodedAhead_[job.texture] = job.result;
+}
+
+bool SceneRenderer::Cull(Vector2 screen, std::vector<DecodeJob>* ahead) {
     const PixelBox whole{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
     // Boxes whose every pixel an opaque command in front writes over.
     std::vector<PixelBox> covers;
@@ -577,9 +629,10 @@ bool SceneRenderer::Cull(Vector2 screen) {
             if (c.shown && touched.Inside(cover)) c.shown = false;
         if (!c.shown) continue;
         if (c.picture) {
-            c.decoded = PictureOf(*c.picture);
+            c.decoded = *c.picture ? PictureOf(*c.picture, ScaleOf(**c.picture), ahead) : nullptr;
             if (!c.decoded) {
-                c.shown = false;
+                // Waiting to be decoded ahead: it shows, and what it covers is not known yet.
+                if (!ahead || !*c.picture) c.shown = false;
                 continue;
             }
         }
@@ -592,15 +645,16 @@ bool SceneRenderer::Cull(Vector2 screen) {
                      static_cast<int>(std::floor(maxY)) - 1};
         } else if (software_ && c.decoded && c.decoded->opaque) {
             const SDL_Color sc = ToSdl(c.color);
-            const bool oneToOne = std::fabs((q.corner[1].x - q.corner[0].x) - q.source.w) < 0.5f &&
-                                  std::fabs((q.corner[3].y - q.corner[0].y) - q.source.h) < 0.5f;
+            const Quad dq = InDecoded(q, c.decoded);
+            const bool oneToOne = std::fabs((dq.corner[1].x - dq.corner[0].x) - dq.source.w) < 0.5f &&
+                                  std::fabs((dq.corner[3].y - dq.corner[0].y) - dq.source.h) < 0.5f;
             if (oneToOne && sc.r == 255 && sc.g == 255 && sc.b == 255) continue;  // copied with blending
             // Shaped opaque pictures are copied over their whole area: that of the shape already
             // made for it (for a picture of nearly the same shape it may be a pixel narrower), or
             // of the one to be made.
             int area[4];
             bool clipped = false;
-            std::vector<int> key = ShapeKey(q, c.decoded, nullptr, sc, area, clipped);
+            std::vector<int> key = ShapeKey(dq, c.decoded, nullptr, sc, area, clipped);
             key.push_back(255);
             if (const auto made = shaped_.find(key); made != shaped_.end()) {
                 area[2] = made->second.w;
@@ -636,7 +690,12 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Root& root : roots) ListCanvas(*root.object, screen);
 
+    DecodeAhead(screen);
     const bool covered = Cull(screen);
+    // Decoded ahead for a picture that turned out hidden behind another decoded with it.
+    for (auto& [texture, decoded] : decodedAhead_)
+        if (decoded.surface) SDL_FreeSurface(decoded.surface);
+    decodedAhead_.clear();
     ops_.clear();
     for (const Command& c : commands_) {
         if (!c.shown) continue;
@@ -651,7 +710,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
             std::copy(dst, dst + 4, op.dst);
             ops_.push_back(op);
         } else {
-            AddOps(c.quad, c.decoded, c.texture, c.color, c.clip[2] > 0 ? c.clip : nullptr, ops_);
+            AddOps(InDecoded(c.quad, c.decoded), c.decoded, c.texture, c.color, c.clip[2] > 0 ? c.clip : nullptr, ops_);
         }
     }
     // A frame like the last one drawn (the same calls, and no picture, shaped picture or text made

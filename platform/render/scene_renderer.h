@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/picture_decoder.h"
 #include "platform/render/text_renderer.h"
 #include "platform/scene2d/sprite.h"
 
@@ -77,6 +78,8 @@ public:
     size_t ShapedBytes() const { return shapedBytes_; }
     // Pictures decoded since this renderer started.
     size_t Decoded() const { return decoded_; }
+    // Bytes of the decoded pictures kept (shaped copies aside).
+    size_t PictureBytes() const;
     // The labels of the last Draw with characters no font has or text that overflows them.
     const std::vector<TextFault>& TextFaults() const { return textFaults_; }
 
@@ -93,8 +96,11 @@ private:
     void ListElement(const GameObject& object, Vector2 screen, float canvasScale);
     void List(const Quad& quad, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color);
     // Drops the commands hidden behind opaque ones and decodes the pictures of the others; true
-    // when opaque commands cover the whole screen.
-    bool Cull(Vector2 screen);
+    // when opaque commands cover the whole screen. With `ahead`, decodes nothing: the pictures that
+    // show as far as the pictures already decoded tell go there, to be decoded side by side first.
+    bool Cull(Vector2 screen, std::vector<DecodeJob>* ahead = nullptr);
+    // Decodes side by side what the frame is going to need.
+    void DecodeAhead(Vector2 screen);
     // Of a picture, or else of a text image `texture`.
     void AddOps(const Quad& quad, CachedTexture* picture, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
     void DirectOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
@@ -119,18 +125,31 @@ private:
     std::vector<TextFault> textFaults_;
     // A decoded picture. On the software renderer the decoded original is let go once only its
     // shaped copies are drawn (they hold all that shows), and decoded again if a new shape needs it.
+    // A picture drawn only well below its own size is decoded at the size drawn (`w` x `h`); a
+    // draw larger than that decodes it again at its own size.
     struct CachedTexture {
         std::weak_ptr<const Texture> owner;
         SDL_Texture* texture = nullptr;  // nullptr: let go
         long long id = 0;                // names the picture's shapes, whichever decoding drew them
         bool opaque = false;             // every pixel opaque
         long long lastUsed = 0;          // the frame the decoded original was last drawn or shaped from
+        int w = 0, h = 0;                // the decoded size
+        float fx = 1, fy = 1;            // the decoded size over the picture's own
     };
     std::map<const Texture*, CachedTexture> textures_;
     long long nextId_ = 1;
-    CachedTexture* PictureOf(const std::shared_ptr<const Texture>& texture);
+    // The largest scale (of its own size, on each axis) each picture is drawn at this frame.
+    std::map<const Texture*, Vector2> frameScale_;
+    // Pictures decoded ahead of this frame's culling, until it takes them.
+    std::map<const Texture*, DecodedPicture> decodedAhead_;
+    Vector2 ScaleOf(const Texture& texture) const;
+    // The picture decoded for draws at `scale`, or nullptr when it cannot be decoded. With
+    // `ahead`, a picture not decoded at a fitting size yet is put there (once) instead.
+    CachedTexture* PictureOf(const std::shared_ptr<const Texture>& texture, Vector2 scale, std::vector<DecodeJob>* ahead = nullptr);
     SDL_Texture* Original(CachedTexture& picture);
-    static SDL_Surface* Decode(const Texture& texture);
+    void Forget(std::map<const Texture*, CachedTexture>::iterator it);
+    // The quad with its part of the picture in the decoded picture's pixels.
+    static Quad InDecoded(const Quad& quad, const CachedTexture* picture);
     // A software renderer scales and turns pictures pixel by pixel on every draw; pictures drawn
     // the same way frame after frame are shaped once instead and then only copied.
     bool software_ = false;

@@ -286,6 +286,37 @@ TEST_F(Offscreen, APictureScaledFarPastTheScreenIsShapedOnlyWhereItShows) {
     for (const auto& [x, y] : {std::pair{0, 0}, {270, 480}, {539, 959}}) ExpectPixel(out.At(x, y), {255, 0, 255}, "the bar");
 }
 
+TEST_F(Offscreen, APictureDrawnWellBelowItsSizeIsDecodedAtTheSizeDrawnAndAgainWhenDrawnLarger) {
+    Open(540, 960);
+    // 400x400, red on the left, blue on the right.
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(halves, nullptr, SDL_MapRGBA(halves->format, 0, 0, 255, 255));
+    const SDL_Rect left{0, 0, 200, 400};
+    SDL_FillRect(halves, &left, SDL_MapRGBA(halves->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(halves, (content.Path() / "halves.png").string().c_str()), 0);
+    SDL_FreeSurface(halves);
+    MakeCamera({0, 0, 0, 1});
+    GameObject& canvas = MakeCanvas();
+    GameObject& element = MakeElement(canvas, "Halves", {0, 0}, {400, 400});  // 200x200 on the screen
+    element.AddComponent<Image>().sprite = host->engine().content().LoadAsset<Sprite>("halves");
+    SoftwareOutput out(content.Path(), 540, 960);
+
+    struct Step {
+        Vector2 size;  // canvas units
+        size_t bytes;  // of the picture as decoded
+        int halfWidth;  // on the screen
+    };
+    for (const Step& step : {Step{{400, 400}, size_t{200} * 200 * 4, 100}, Step{{840, 840}, size_t{400} * 400 * 4, 210},
+                             Step{{400, 400}, size_t{400} * 400 * 4, 100}}) {
+        element.transform().Rect().size = step.size;
+        ASSERT_TRUE(out.Draw(host->world()));
+        EXPECT_EQ(out.scene->PictureBytes(), step.bytes) << "drawn " << step.size.x << " units wide";
+        ExpectPixel(out.At(270 - step.halfWidth / 2, 480), {255, 0, 0}, "the left half");
+        ExpectPixel(out.At(270 + step.halfWidth / 2, 480), {0, 0, 255}, "the right half");
+        ExpectPixel(out.At(270 - step.halfWidth - 4, 480), {0, 0, 0}, "beside it");
+    }
+}
+
 TEST_F(Offscreen, JapaneseAndHindiLabelsAreDrawnWhereTheyStand) {
     Open(540, 960);
     MakeCamera({1, 1, 1, 1});

@@ -1,0 +1,34 @@
+// Decoding pictures for drawing: straight to the size they are drawn at where that is well below
+// their own (a 1080x1920 background on a 540x960 screen is kept at a quarter of the pixels), and
+// the pictures a frame needs side by side on several threads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace Quillon::Platform {
+
+struct Texture;
+
+struct DecodedPicture {
+    SDL_Surface* surface = nullptr;  // the caller frees it; nullptr when the picture cannot be decoded
+    bool opaque = false;             // every pixel fully opaque
+    std::string error;               // why it could not be decoded
+};
+
+// Decodes the picture and, when width x height is smaller than its own size, scales it to that
+// size (smoothly); 0 for either keeps its own size.
+DecodedPicture DecodePicture(const Texture& texture, int width, int height);
+
+struct DecodeJob {
+    const Texture* texture = nullptr;
+    int width = 0, height = 0;
+    DecodedPicture result;
+};
+
+// Decodes every job, on a few threads when there are several.
+void DecodePictures(std::vector<DecodeJob>& jobs);
+
+}  // namespace Quillon::Platform
