@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/http/curl_library.h"
 
 namespace Quillon::Platform {
 
@@ -106,6 +107,8 @@ int AbortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
 }
 
 UploadResult Post(const std::string& url, const std::string& body, const std::atomic<bool>& stopping) {
+    std::string missing;
+    if (!CurlLibrary().Available(&missing)) return {false, missing};
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/audio/mixer_library.h"
 #include "platform/core/log.h"
 
 namespace Quillon::Platform {
@@ -290,6 +291,7 @@ private:
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
+    if (!MixerLibrary().Available(&error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

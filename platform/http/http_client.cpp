@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <optional>
 #include <map>
@@ -16,16 +17,22 @@
 
 #include <unistd.h>
 
+#include "platform/http/curl_library.h"
+
 namespace Quillon::Platform {
 
 namespace {
 
 
-void GlobalInit() {
+// Empty when libcurl is loaded and initialised, else why not.
+std::string GlobalInit() {
     static std::once_flag once;
+    static std::string error;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
+        if (!CurlLibrary().Available(&error)) return;
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) error = "libcurl could not be initialised";
     });
+    return error;
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
@@ -122,38 +129,56 @@ struct HttpClient::Impl {
     }
 
     World& world;
-    CURLM* multi = nullptr;
     std::mutex mutex;
-    std::vector<Request> incoming;  // guarded by mutex
-    bool stopping = false;          // guarded by mutex
+    std::condition_variable waiting;  // for requests, before the transfer set is there
+    CURLM* multi = nullptr;           // set once by the worker thread, guarded by mutex until then
+    std::vector<Request> incoming;    // guarded by mutex
+    bool stopping = false;            // guarded by mutex
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
     std::thread worker;
 
-    explicit Impl(World& w) : world(w) {
-        GlobalInit();
-        multi = curl_multi_init();
-        if (!multi) throw std::runtime_error("libcurl could not create a transfer set");
-        worker = std::thread([this] { Run(); });
-    }
+    // libcurl is loaded on the worker thread, so the game goes on starting meanwhile; requests
+    // made before it is ready wait for it.
+    explicit Impl(World& w) : world(w), worker([this] { Run(); }) {}
 
     ~Impl() {
+        CURLM* set = nullptr;
         {
             std::lock_guard lock(mutex);
             stopping = true;
+            set = multi;
         }
-        curl_multi_wakeup(multi);
+        waiting.notify_one();
+        if (set) curl_multi_wakeup(set);
         worker.join();
         for (auto& [easy, transfer] : active) curl_multi_remove_handle(multi, easy);
         active.clear();
-        curl_multi_cleanup(multi);
+        if (multi) curl_multi_cleanup(multi);
     }
 
     void Enqueue(Request request) {
+        CURLM* set = nullptr;
         {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(request));
+            set = multi;
         }
-        curl_multi_wakeup(multi);
+        waiting.notify_one();
+        if (set) curl_multi_wakeup(set);
+    }
+
+    // Without libcurl every request fails, with the reason, until the client stops.
+    void FailEveryRequest(const std::string& error) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            waiting.wait(lock, [this] { return stopping || !incoming.empty(); });
+            if (stopping) return;
+            std::vector<Request> failing;
+            failing.swap(incoming);
+            lock.unlock();
+            for (Request& r : failing) Deliver(std::move(r.done), {false, 0, {}, error});
+            lock.lock();
+        }
     }
 
     void Start(Request& request) {
@@ -248,6 +273,13 @@ struct HttpClient::Impl {
     }
 
     void Run() {
+        std::string error = GlobalInit();
+        CURLM* set = error.empty() ? curl_multi_init() : nullptr;
+        if (!set) return FailEveryRequest(error.empty() ? "libcurl could not create a transfer set" : error);
+        {
+            std::lock_guard lock(mutex);
+            multi = set;
+        }
         for (;;) {
             std::vector<Request> starting;
             {
