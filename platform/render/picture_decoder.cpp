@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <thread>
 
+#include "platform/render/png_rows.h"
 #include "platform/scene2d/sprite.h"
 
 namespace Quillon::Platform {
@@ -17,66 +22,60 @@ namespace {
 constexpr long long kPixelsPerThread = 512 * 512;
 constexpr unsigned kMaxThreads = 4;
 
-SDL_Surface* Load(const Texture& texture) {
-    if (texture.bytes) return IMG_Load_RW(SDL_RWFromConstMem(texture.bytes->data(), static_cast<int>(texture.bytes->size())), 1);
-    return IMG_Load(texture.file.string().c_str());
+bool IsPng(std::string_view bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
+
+bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
-bool AllOpaque(SDL_Surface* surface) {
-    const Uint32 mask = surface->format->Amask;
-    const int stride = surface->pitch / 4;
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint32*>(surface->pixels) + static_cast<long>(y) * stride;
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] & mask) != mask) return false;
+// Pictures of another kind (in-memory pictures may be any SDL_image reads), at their own size.
+DecodedPicture DecodeOther(std::string_view bytes) {
+    DecodedPicture out;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!argb) {
+        out.error = IMG_GetError();
+        return out;
     }
-    return true;
-}
-
-// Whether every pixel of the picture is fully opaque (copying it then needs no blending).
-bool IsOpaque(SDL_Surface* surface) {
-    if (SDL_HasColorKey(surface)) return false;
-    if (!surface->format->Amask) return true;
-    if (surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface)) return AllOpaque(surface);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    const bool opaque = AllOpaque(argb);
-    SDL_FreeSurface(argb);
-    return opaque;
-}
-
-// The picture at width x height, filtered as the renderer's own smooth scaling does.
-SDL_Surface* Scaled(SDL_Surface* surface, int width, int height) {
-    SDL_Surface* source = surface;
-    if (surface->format->BytesPerPixel != 4 || SDL_HasColorKey(surface))
-        source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!source) return nullptr;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
-    if (scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
-        SDL_FreeSurface(scaled);
-        scaled = nullptr;
+    out.opaque = true;
+    for (int y = 0; y < argb->h && out.opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<long>(y) * argb->pitch);
+        for (int x = 0; x < argb->w && out.opaque; ++x) out.opaque = (row[x] >> 24) == 0xff;
     }
-    if (source != surface) SDL_FreeSurface(source);
-    return scaled;
+    out.surface = argb;
+    return out;
 }
 
 }  // namespace
 
 DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
     DecodedPicture out;
-    SDL_Surface* surface = Load(texture);
-    if (!surface) {
-        out.error = IMG_GetError();
+    std::string file;
+    if (!texture.bytes && !ReadFile(texture.file, file)) {
+        out.error = texture.file.string() + ": cannot be read";
         return out;
     }
-    out.opaque = IsOpaque(surface);
-    if (width > 0 && height > 0 && (width < surface->w || height < surface->h)) {
-        SDL_Surface* scaled = Scaled(surface, std::min(width, surface->w), std::min(height, surface->h));
-        SDL_FreeSurface(surface);
-        surface = scaled;
-        if (!surface) out.error = SDL_GetError();
+    const std::string_view bytes = texture.bytes ? std::string_view(*texture.bytes) : std::string_view(file);
+    if (!IsPng(bytes)) return DecodeOther(bytes);
+    PngPixels pixels = ReadPngScaled(bytes, width, height);
+    if (!pixels.error.empty()) {
+        out.error = pixels.error;
+        return out;
     }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        out.error = SDL_GetError();
+        return out;
+    }
+    for (int y = 0; y < pixels.height; ++y)
+        std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<long>(y) * surface->pitch,
+                    pixels.argb.data() + static_cast<size_t>(y) * pixels.width, static_cast<size_t>(pixels.width) * 4);
     out.surface = surface;
+    out.opaque = pixels.opaque;
     return out;
 }
 

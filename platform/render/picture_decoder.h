@@ -18,8 +18,8 @@ struct DecodedPicture {
     std::string error;               // why it could not be decoded
 };
 
-// Decodes the picture and, when width x height is smaller than its own size, scales it to that
-// size (smoothly); 0 for either keeps its own size.
+// Decodes the picture at width x height when that is smaller than its own size (a PNG row by row,
+// each pixel the average of those it covers; 0 for either keeps its own size), as ARGB8888.
 DecodedPicture DecodePicture(const Texture& texture, int width, int height);
 
 struct DecodeJob {

@@ -1,0 +1,189 @@
+#include "platform/render/png_rows.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+
+namespace Quillon::Platform {
+
+namespace {
+
+struct Input {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto& in = *static_cast<Input*>(png_get_io_ptr(png));
+    if (count > in.bytes.size() - in.at) png_error(png, "the picture ends early");
+    std::memcpy(out, in.bytes.data() + in.at, count);
+    in.at += count;
+}
+
+// Everything the reader touches lives here, made before libpng can jump back on an error.
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Input input;
+    std::vector<png_byte> row;            // one row of the picture: RGB or RGBA bytes
+    std::vector<png_bytep> rows;          // an interlaced picture, whole
+    std::vector<png_byte> whole;
+    std::vector<uint32_t> sums;           // per output pixel of the row being built: sum a*b, a*g, a*r, a
+    std::vector<int> x0;                  // the first picture column each output column covers
+    std::string error;
+    ~Reader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+void OnError(png_structp png, png_const_charp message) {
+    static_cast<Reader*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+// Output row `oy`, from the sums of the `rowsIn` picture rows it covers.
+void Emit(Reader& r, PngPixels& out, int oy, int rowsIn) {
+    uint32_t* line = out.argb.data() + static_cast<size_t>(oy) * out.width;
+    for (int ox = 0; ox < out.width; ++ox) {
+        const uint32_t* s = &r.sums[static_cast<size_t>(ox) * 4];
+        uint32_t pixel = 0;
+        if (s[3] > 0) {
+            const float pixels = static_cast<float>((r.x0[ox + 1] - r.x0[ox]) * rowsIn);
+            const float perAlpha = 1.0f / static_cast<float>(s[3]);
+            const auto a = static_cast<uint32_t>(static_cast<float>(s[3]) / pixels + 0.5f);
+            const auto channel = [&](int i) { return std::min<uint32_t>(255, static_cast<uint32_t>(static_cast<float>(s[i]) * perAlpha + 0.5f)); };
+            pixel = a << 24 | channel(2) << 16 | channel(1) << 8 | channel(0);
+        }
+        line[ox] = pixel;
+    }
+    std::fill(r.sums.begin(), r.sums.end(), 0);
+}
+
+// Adds a row of RGBA pixels, each colour weighted by its alpha.
+void AccumulateRgba(Reader& r, const png_byte* rgba, PngPixels& out) {
+    for (int ox = 0; ox < out.width; ++ox) {
+        uint32_t* s = &r.sums[static_cast<size_t>(ox) * 4];
+        for (int x = r.x0[ox]; x < r.x0[ox + 1]; ++x) {
+            const png_byte* p = rgba + static_cast<size_t>(x) * 4;
+            const uint32_t a = p[3];
+            if (a != 255) out.opaque = false;
+            s[0] += a * p[2];
+            s[1] += a * p[1];
+            s[2] += a * p[0];
+            s[3] += a;
+        }
+    }
+}
+
+// Adds a row of RGB pixels: all opaque.
+void AccumulateRgb(Reader& r, const png_byte* rgb, PngPixels& out) {
+    for (int ox = 0; ox < out.width; ++ox) {
+        uint32_t b = 0, g = 0, red = 0;
+        for (int x = r.x0[ox]; x < r.x0[ox + 1]; ++x) {
+            const png_byte* p = rgb + static_cast<size_t>(x) * 3;
+            red += p[0];
+            g += p[1];
+            b += p[2];
+        }
+        uint32_t* s = &r.sums[static_cast<size_t>(ox) * 4];
+        s[0] += b * 255;
+        s[1] += g * 255;
+        s[2] += red * 255;
+        s[3] += static_cast<uint32_t>(r.x0[ox + 1] - r.x0[ox]) * 255;
+    }
+}
+
+// One row at the picture's own size.
+void CopyRow(const png_byte* row, int channels, int width, uint32_t* argb, bool& opaque) {
+    for (int x = 0; x < width; ++x) {
+        const png_byte* p = row + static_cast<size_t>(x) * channels;
+        const uint32_t a = channels == 4 ? p[3] : 255;
+        if (a != 255) opaque = false;
+        argb[x] = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+}
+
+bool Read(Reader& r, PngPixels& out, int width, int height) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_set_read_fn(r.png, &r.input, ReadBytes);
+    png_read_info(r.png, r.info);
+    const auto w = static_cast<int>(png_get_image_width(r.png, r.info)), h = static_cast<int>(png_get_image_height(r.png, r.info));
+    // Whatever its kind, the rows arrive as 8-bit RGB, or RGBA where it has transparency.
+    png_set_expand(r.png);
+    png_set_strip_16(r.png);
+    png_set_gray_to_rgb(r.png);
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    const int channels = png_get_channels(r.png, r.info);
+    if ((channels != 3 && channels != 4) || png_get_rowbytes(r.png, r.info) != static_cast<size_t>(w) * channels)
+        png_error(r.png, "unexpected row layout");
+
+    out.width = width > 0 && width < w ? width : w;
+    out.height = height > 0 && height < h ? height : h;
+    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
+    r.sums.assign(static_cast<size_t>(out.width) * 4, 0);
+    r.x0.resize(out.width + 1);
+    for (int ox = 0; ox <= out.width; ++ox) r.x0[ox] = static_cast<int>(static_cast<int64_t>(ox) * w / out.width);
+    const auto rowOf = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * out.height / h); };
+
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
+    r.row.resize(rowBytes);
+    if (passes > 1) {
+        // Interlaced rows only complete on the last pass: the picture is read whole first.
+        r.whole.resize(rowBytes * h);
+        r.rows.resize(h);
+        for (int y = 0; y < h; ++y) r.rows[y] = r.whole.data() + rowBytes * y;
+        png_read_image(r.png, r.rows.data());
+    }
+    const auto nextRow = [&](int y) -> const png_byte* {
+        if (passes > 1) return r.rows[y];
+        png_read_row(r.png, r.row.data(), nullptr);
+        return r.row.data();
+    };
+    if (out.width == w && out.height == h) {
+        for (int y = 0; y < h; ++y) CopyRow(nextRow(y), channels, w, out.argb.data() + static_cast<size_t>(y) * w, out.opaque);
+        png_read_end(r.png, nullptr);
+        return true;
+    }
+    int current = 0, rowsIn = 0;
+    for (int y = 0; y < h; ++y) {
+        const png_byte* row = nextRow(y);
+        const int oy = rowOf(y);
+        if (oy != current) {
+            Emit(r, out, current, rowsIn);
+            current = oy;
+            rowsIn = 0;
+        }
+        if (channels == 4)
+            AccumulateRgba(r, row, out);
+        else
+            AccumulateRgb(r, row, out);
+        ++rowsIn;
+    }
+    Emit(r, out, current, rowsIn);
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+PngPixels ReadPngScaled(std::string_view bytes, int width, int height) {
+    PngPixels out;
+    auto reader = std::make_unique<Reader>();
+    reader->input.bytes = bytes;
+    reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader.get(), OnError, OnWarning);
+    if (reader->png) reader->info = png_create_info_struct(reader->png);
+    if (!reader->png || !reader->info) {
+        out.error = "the PNG reader could not start";
+        return out;
+    }
+    if (!Read(*reader, out, width, height)) {
+        out = PngPixels{};
+        out.error = reader->error.empty() ? "not a readable PNG picture" : reader->error;
+    }
+    return out;
+}
+
+}  // namespace Quillon::Platform

@@ -1,0 +1,67 @@
+// PNG rows averaged down as they are read: colours weighted by their alpha (a transparent pixel's
+// colour never bleeds into its neighbours), every kind of PNG arriving as ARGB, broken files named.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/png_rows.h"
+
+using Quillon::Platform::ReadPngScaled;
+
+namespace {
+
+std::string EncodePng(int w, int h, png_uint_32 format, const std::vector<png_byte>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = format;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(PngRows, AveragesDownByAlphaForEveryKindOfPicture) {
+    struct Case {
+        const char* what;
+        int w, h;
+        png_uint_32 format;
+        std::vector<png_byte> pixels;
+        int outW, outH;
+        std::vector<uint32_t> want;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"RGB, 4x2 to 2x1: each pixel the mean of its square", 4, 2, PNG_FORMAT_RGB,
+         {200, 0, 0, 100, 0, 0, 0, 0, 40, 0, 0, 80, 200, 0, 0, 100, 0, 0, 0, 0, 40, 0, 0, 80}, 2, 1,
+         {0xff960000, 0xff00003c}, true},
+        {"RGBA: the transparent red beside blue leaves blue at half alpha", 2, 1, PNG_FORMAT_RGBA,
+         {255, 0, 0, 0, 0, 0, 255, 255}, 1, 1, {0x800000ff}, false},
+        {"grey at its own size", 2, 1, PNG_FORMAT_GRAY, {10, 250}, 0, 0, {0xff0a0a0a, 0xfffafafa}, true},
+        {"grey with alpha, 2x2 to 1x1", 2, 2, PNG_FORMAT_GA, {100, 255, 200, 255, 100, 255, 200, 255}, 1, 1, {0xff969696}, true},
+    };
+    for (const Case& c : cases) {
+        const auto png = ReadPngScaled(EncodePng(c.w, c.h, c.format, c.pixels), c.outW, c.outH);
+        ASSERT_TRUE(png.error.empty()) << c.what << ": " << png.error;
+        EXPECT_EQ(png.argb, c.want) << c.what;
+        EXPECT_EQ(png.opaque, c.opaque) << c.what;
+        EXPECT_EQ(png.width * png.height, static_cast<int>(c.want.size())) << c.what;
+    }
+}
+
+TEST(PngRows, ABrokenPictureIsAnErrorAndNoPixels) {
+    std::string png = EncodePng(8, 8, PNG_FORMAT_RGB, std::vector<png_byte>(8 * 8 * 3, 7));
+    for (const std::string& bytes : {png.substr(0, png.size() / 2), std::string("\x89PNG\r\n\x1a\nnot a picture", 21)}) {
+        const auto read = ReadPngScaled(bytes, 4, 4);
+        EXPECT_FALSE(read.error.empty());
+        EXPECT_TRUE(read.argb.empty());
+    }
+}
+
+}  // namespace
