@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/http/curl_library.h"
+#include "platform/http/file_url.h"
 
 namespace Quillon::Platform {
 
@@ -135,10 +136,11 @@ struct HttpClient::Impl {
     std::vector<Request> incoming;    // guarded by mutex
     bool stopping = false;            // guarded by mutex
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
+    std::string curlError;                              // worker thread only: why libcurl did not start
     std::thread worker;
 
-    // libcurl is loaded on the worker thread, so the game goes on starting meanwhile; requests
-    // made before it is ready wait for it.
+    // libcurl is loaded on the worker thread once the first request for the network comes:
+    // "file:" addresses are read by the client itself.
     explicit Impl(World& w) : world(w), worker([this] { Run(); }) {}
 
     ~Impl() {
@@ -167,18 +169,67 @@ struct HttpClient::Impl {
         if (set) curl_multi_wakeup(set);
     }
 
-    // Without libcurl every request fails, with the reason, until the client stops.
-    void FailEveryRequest(const std::string& error) {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            waiting.wait(lock, [this] { return stopping || !incoming.empty(); });
-            if (stopping) return;
-            std::vector<Request> failing;
-            failing.swap(incoming);
-            lock.unlock();
-            for (Request& r : failing) Deliver(std::move(r.done), {false, 0, {}, error});
-            lock.lock();
+    // Loads libcurl and makes the transfer set, once; empty when that worked, else why not.
+    std::string StartCurl() {
+        static const std::string kNoSet = "libcurl could not create a transfer set";
+        if (multi) return {};
+        if (!curlError.empty()) return curlError;
+        curlError = GlobalInit();
+        CURLM* set = curlError.empty() ? curl_multi_init() : nullptr;
+        if (!set) {
+            if (curlError.empty()) curlError = kNoSet;
+            return curlError;
         }
+        std::lock_guard lock(mutex);
+        multi = set;
+        return {};
+    }
+
+    // A "file:" address: its bytes, or for a download the part of the file not in the target yet.
+    void ServeFile(Request& request) {
+        const auto path = FileUrlPath(request.url);
+        std::FILE* in = path ? std::fopen(path->c_str(), "rb") : nullptr;
+        if (!in) {
+            Deliver(std::move(request.done), {false, 0, {}, "Couldn't open file " + (path ? path->string() : request.url)});
+            return;
+        }
+        Transfer t;
+        t.world = &world;
+        HttpResult result;
+        std::string error;
+        if (request.file && !OpenFile(t, std::move(*request.file))) {
+            error = t.fileError;
+        } else if (t.file && std::fseek(in, static_cast<long>(t.inFile), SEEK_SET) != 0) {
+            error = path->string() + ": cannot resume at byte " + std::to_string(t.inFile);
+        } else {
+            std::vector<char> chunk(256 * 1024);
+            while (error.empty()) {
+                const size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+                if (got == 0) {
+                    if (std::ferror(in)) error = path->string() + ": cannot be read";
+                    break;
+                }
+                if (!t.file) {
+                    result.body.append(chunk.data(), got);
+                    continue;
+                }
+                size_t take = got;
+                if (static_cast<uint64_t>(t.file->maxBytes - t.inFile) < got) {
+                    take = static_cast<size_t>(t.file->maxBytes - t.inFile);
+                    t.tooLong = true;
+                }
+                if (take > 0 && std::fwrite(chunk.data(), 1, take, t.out) != take) error = t.file->file.string() + ": cannot be written";
+                t.inFile += static_cast<int64_t>(take);
+                Report(t);
+                if (t.tooLong) error = "the body is longer than the " + std::to_string(t.file->maxBytes) + " bytes expected";
+            }
+        }
+        std::fclose(in);
+        if (t.out && std::fclose(std::exchange(t.out, nullptr)) != 0 && error.empty()) error = t.file->file.string() + ": cannot be written";
+        result.succeeded = error.empty();
+        result.error = error;
+        if (!result.succeeded && !t.file) result.body.clear();
+        Deliver(std::move(request.done), std::move(result));
     }
 
     void Start(Request& request) {
@@ -273,21 +324,25 @@ struct HttpClient::Impl {
     }
 
     void Run() {
-        std::string error = GlobalInit();
-        CURLM* set = error.empty() ? curl_multi_init() : nullptr;
-        if (!set) return FailEveryRequest(error.empty() ? "libcurl could not create a transfer set" : error);
-        {
-            std::lock_guard lock(mutex);
-            multi = set;
-        }
         for (;;) {
             std::vector<Request> starting;
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                // Without a transfer set there is nothing to poll: the next request wakes this.
+                if (!multi) waiting.wait(lock, [this] { return stopping || !incoming.empty(); });
                 if (stopping) return;
                 starting.swap(incoming);
             }
-            for (Request& r : starting) Start(r);
+            for (Request& r : starting) {
+                if (IsFileUrl(r.url)) {
+                    ServeFile(r);
+                } else if (const std::string error = StartCurl(); !error.empty()) {
+                    Deliver(std::move(r.done), {false, 0, {}, error});
+                } else {
+                    Start(r);
+                }
+            }
+            if (!multi) continue;
             int running = 0;
             curl_multi_perform(multi, &running);
             int left = 0;

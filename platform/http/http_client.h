@@ -1,8 +1,9 @@
 // HTTP GET for the game: requests run on the client's own thread (libcurl's multi interface, so
 // several transfers run side by side), so a frame never waits on the network, and each result is
 // handed back on the main thread in step 1 of a frame, completing the request's Future. "http",
-// "https" (certificate and host verified) and "file" addresses are accepted; a redirect may lead
-// only to http or https. Bodies arrive in memory, or, for large files, straight into a file that
+// "https" (certificate and host verified) and "file" addresses are accepted (the client reads
+// these itself, so a game served from a folder never loads libcurl); a redirect may lead only to
+// http or https. Bodies arrive in memory, or, for large files, straight into a file that
 // a later request resumes with a range request.
 #pragma once
 

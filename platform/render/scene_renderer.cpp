@@ -22,7 +22,8 @@ namespace {
 constexpr long long kShapedKeepFrames = 30;
 // Long enough for a picture that is scaled anew on every frame of a tween to keep its original.
 constexpr long long kOriginalKeepFrames = 10;
-constexpr size_t kShapedBudgetBytes = 24u << 20;
+// Shaped pictures not drawn this frame are kept while they take no more than this many screens.
+constexpr size_t kShapedBudgetScreens = 2;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
@@ -229,6 +230,10 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
     }
     it->second.lastUsed = frame_;
     return &it->second;
+}
+
+size_t SceneRenderer::ShapedBudget() const {
+    return kShapedBudgetScreens * 4 * static_cast<size_t>(std::max(0.0f, screen_.x)) * static_cast<size_t>(std::max(0.0f, screen_.y));
 }
 
 size_t SceneRenderer::PictureBytes() const {
@@ -745,7 +750,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
         if (it->second.lastUsed < frame_) idle.push_back(it);
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
     for (const auto& it : idle) {
-        if (frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= kShapedBudgetBytes) break;
+        if (frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= ShapedBudget()) break;
         shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         shaped_.erase(it);

@@ -74,8 +74,10 @@ public:
         bool operator==(const DrawOp&) const = default;
     };
     const std::vector<DrawOp>& LastFrame() const { return drawn_; }
-    // Bytes of the pictures kept shaped for the software renderer.
+    // Bytes of the pictures kept shaped for the software renderer, and what those not drawn in
+    // the last frame may take (two screens of pixels).
     size_t ShapedBytes() const { return shapedBytes_; }
+    size_t ShapedBudget() const;
     // Pictures decoded since this renderer started.
     size_t Decoded() const { return decoded_; }
     // Bytes of the decoded pictures kept (shaped copies aside).

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "platform/http/file_url.h"
 #include "platform/http/http_client.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/test_world.h"
@@ -121,6 +123,36 @@ TEST_F(HttpClientTest, FileAddressesReadLocalFiles) {
     const HttpResult missing = Await(http.Get("file://" + (t.dataDir.Path() / "server/nothing.json").string()));
     EXPECT_FALSE(missing.succeeded);
     EXPECT_FALSE(missing.error.empty());
+}
+
+TEST_F(HttpClientTest, AFileDownloadResumesAfterThePartAlreadyThere) {
+    WriteFile(t.dataDir.Path() / "bundle", "0123456789");
+    FileDownload request;
+    request.url = "file://" + (t.dataDir.Path() / "bundle").string();
+    request.file = t.dataDir.Path() / "part";
+    WriteFile(request.file, "0123");
+    int64_t reported = -1;
+    request.onProgress = [&](int64_t bytes) { reported = bytes; };
+    const HttpResult r = Await(http.Download(request));
+    EXPECT_TRUE(r.succeeded) << r.error;
+    std::ifstream in(request.file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "0123456789");
+    EXPECT_EQ(reported, 10);
+}
+
+TEST(FileUrl, ThePathOfALocalAddress) {
+    struct Case {
+        std::string url;
+        std::optional<std::string> path;
+    };
+    for (const Case& c : {Case{"file:///srv/content/manifest.json", "/srv/content/manifest.json"},
+                          Case{"FILE:///a%20b/c%2Fd", "/a b/c/d"}, Case{"file://localhost/x", "/x"},
+                          Case{"file:///bad%zz%4", "/bad%zz%4"}, Case{"file://server/x", std::nullopt},
+                          Case{"file:relative/x", std::nullopt}, Case{"file:///a%00b", std::nullopt},
+                          Case{"http://host/x", std::nullopt}}) {
+        const auto path = FileUrlPath(c.url);
+        EXPECT_EQ(path ? std::optional<std::string>(path->string()) : std::nullopt, c.path) << c.url;
+    }
 }
 
 TEST_F(HttpClientTest, RequestsOverlapAndEachGetsItsOwnResult) {
