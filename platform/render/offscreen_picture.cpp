@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/render/image_library.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/text_renderer.h"
 
@@ -40,6 +41,7 @@ bool OffscreenPicture::Save(const World& world, const std::filesystem::path& fil
     Draw(world);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!ImageLibrary().Available(&error)) return false;
     if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
         error = IMG_GetError();
         return false;

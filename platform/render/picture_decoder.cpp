@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/render/image_library.h"
 #include "platform/render/png_rows.h"
 #include "platform/scene2d/sprite.h"
 
@@ -34,6 +35,7 @@ bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
 // Pictures of another kind (in-memory pictures may be any SDL_image reads), at their own size.
 DecodedPicture DecodeOther(std::string_view bytes) {
     DecodedPicture out;
+    if (!ImageLibrary().Available(&out.error)) return out;
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);

@@ -1,7 +1,6 @@
 #include "platform/render/scene_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +82,6 @@ struct SceneRenderer::Quad {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts, std::function<SDL_Surface*()> output)
     : renderer_(renderer), text_(renderer, std::move(fonts)), output_(std::move(output)) {
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) throw std::runtime_error(std::string("PNG decoding did not start: ") + IMG_GetError());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Every texture made from here on, text images and shaped pictures among them, scales smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -96,7 +94,6 @@ SceneRenderer::~SceneRenderer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    // IMG_Quit is left out: it does not count its users and would stop decoding for all of them.
 }
 
 void SceneRenderer::DropShaped(long long base) {

@@ -3,7 +3,7 @@
 // order (later in the hierarchy in front among equals); then the screen-space UI canvases by
 // sorting order, each element after its parent and earlier siblings: images (colour, alpha,
 // horizontal fill), text labels, their shadows, all under the alpha of their canvas groups.
-// Pictures come from PNG files (or in-memory PNG bytes) through SDL2_image.
+// Pictures come from PNG files (or in-memory PNG bytes), read through libpng (picture_decoder.h).
 //
 // A frame is first listed, then drawn: what an opaque picture or fill in front hides entirely is
 // left out (and its picture not even decoded), and a frame whose list is the last frame's draws

@@ -10,6 +10,7 @@
 #include "platform/core/screen_capture.h"
 #include "platform/device/device_services.h"
 #include "platform/input/keyboard_input.h"
+#include "platform/render/image_library.h"
 #include "platform/render/scene_renderer.h"
 
 namespace Quillon::Platform {
@@ -223,6 +224,7 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& path, std::string& 
     }
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     if (!ok) error = SDL_GetError();
+    if (ok && !ImageLibrary().Available(&error)) ok = false;
     if (ok && IMG_SavePNG(surface, path.string().c_str()) != 0) {
         ok = false;
         error = IMG_GetError();
