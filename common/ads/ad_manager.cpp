@@ -35,31 +35,6 @@ void PostNextFrame(Platform::World* world, const Platform::WeakLife& life, std::
 
 }  // namespace
 
-AdManager::AdManager(const AdManager& other)
-    : Tool::SingletonComponent<AdManager>(other),
-      _isTest(other._isTest),
-      _isLoadErrorTest(other._isLoadErrorTest),
-      _isErrorTest(other._isErrorTest),
-      _topBannerIdAndroid(other._topBannerIdAndroid),
-      _bottomBannerIdAndroid(other._bottomBannerIdAndroid),
-      _interstitialIdAndroid(other._interstitialIdAndroid),
-      _videoIdAndroid(other._videoIdAndroid),
-      _topBannerIdIos(other._topBannerIdIos),
-      _bottomBannerIdIos(other._bottomBannerIdIos),
-      _interstitialIdIos(other._interstitialIdIos),
-      _videoIdIos(other._videoIdIos),
-      _bannerIdTestAndroid(other._bannerIdTestAndroid),
-      _interstitialIdTestAndroid(other._interstitialIdTestAndroid),
-      _videoIdTestAndroid(other._videoIdTestAndroid),
-      _doUseTopBanner(other._doUseTopBanner),
-      _doUseBottomBanner(other._doUseBottomBanner),
-      _doUseInterstitial(other._doUseInterstitial),
-      _doUseVideo(other._doUseVideo),
-      _networkErrorCanvasPrefab(other._networkErrorCanvasPrefab),
-      _adLoadingCanvasPrefab(other._adLoadingCanvasPrefab),
-      _failedToGetAdCanvasPrefab(other._failedToGetAdCanvasPrefab),
-      _attCanvasPrefab(other._attCanvasPrefab) {}
-
 AdManager::~AdManager() { DetachAds(); }
 
 void AdManager::OnCreated() {

@@ -38,7 +38,6 @@ public:
 
     AdManager() = default;
     // A copy of the authored values; streams, adverts and flags start fresh.
-    AdManager(const AdManager& other);
     ~AdManager() override;
 
     // ---- the streams: every rewarded-video event, whoever asked for the video

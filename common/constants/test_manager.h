@@ -11,7 +11,6 @@ public:
     static constexpr const char* kFullTypeName = "TestManager";
 
     TestManager() = default;
-    TestManager(const TestManager&) = default;
 
     bool IsTestMode = false;
 

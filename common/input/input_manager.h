@@ -17,7 +17,6 @@ public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.Input.InputManager";
 
     InputManager() = default;
-    InputManager(const InputManager&) = default;
 
     bool CanInput() const { return canInput; }
     // Applied to the dispatcher directly, bypassing the combination; the next recomputation

@@ -50,7 +50,6 @@ public:
 
 protected:
     SingletonBase() = default;
-    SingletonBase(const SingletonBase& other) : Platform::Component(other) {}
 
     // For managers that live as long as their scene.
     bool SetSingleton() {

@@ -37,7 +37,6 @@ public:
     using Action = std::function<void()>;
 
     TweenSetting() = default;
-    TweenSetting(const TweenSetting&) = default;
 
     // ---- starts
     // At completion runs `onCompedAction` (may be empty) or, with `douseEvent`, sends the stored

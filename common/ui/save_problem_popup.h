@@ -36,7 +36,6 @@ public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.UI.SaveProblemNotice";
 
     SaveProblemNotice() = default;
-    SaveProblemNotice(const SaveProblemNotice&) = default;
 
     Platform::AssetRef<Platform::Template> saveProblemCanvasPrefab;
 

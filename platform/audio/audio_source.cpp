@@ -5,15 +5,6 @@
 namespace Quillon::Platform {
 
 // A copy (an instantiated template) starts from the authored values with a player of its own.
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      output(other.output),
-      loop(other.loop),
-      volume(other.volume),
-      mute(other.mute),
-      playOnAwake(other.playOnAwake) {}
-
 AudioPlayer& AudioSource::Player() {
     if (!player_) {
         player_ = AudioSystem::Current().CreatePlayer(output);

@@ -13,7 +13,6 @@ namespace Quillon::Platform {
 class AudioSource : public Component {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
 
     std::shared_ptr<const AudioClip> clip;
     AudioOutput output = AudioOutput::Effects;

@@ -403,16 +403,17 @@ public:
         info_.name = std::move(name);
         info_.fullName = std::move(fullName);
         info_.create = [] { return std::make_unique<C>(); };
-        info_.clone = [](const Component& proto) -> std::unique_ptr<Component> {
-            return std::make_unique<C>(static_cast<const C&>(proto));
-        };
     }
 
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, C>
     ComponentBuilder& Field(std::string name, F Owner::*member) {
-        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().dump(), [member](Component& c, const Json& j, ReadContext& ctx) {
+        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().dump(),
+                                [member](Component& c, const Json& j, ReadContext& ctx) {
                                     FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx);
+                                },
+                                [member](Component& to, const Component& from) {
+                                    static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
                                 }});
         if constexpr (FieldCodec<F>::hasRefs) {
             auto previousResolve = std::move(info_.resolveRefs);

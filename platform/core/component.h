@@ -18,7 +18,8 @@ class World;
 class Component {
 public:
     Component() = default;
-    Component(const Component& other) : enabled_(other.enabled_) {}  // prototypes clone their authored values
+    // Instances of prototypes are cloned field by field from the registered descriptors.
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 

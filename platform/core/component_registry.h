@@ -1,6 +1,6 @@
-// The registry of component types that content files may name: a factory, a clone function for
-// instantiating prototypes, and one descriptor per authored field. The same descriptors drive the
-// content loader and the content validator.
+// The registry of component types that content files may name: a factory and one descriptor per
+// authored field. The same descriptors read a field from content, clone it into each instance of
+// a prototype, and drive the content validator.
 #pragma once
 
 #include <functional>
@@ -36,18 +36,23 @@ struct FieldInfo {
     std::string kind;  // for messages and the validator: "int", "list of StateSet", ...
     std::string schema;  // the JSON Schema of its values, as JSON text (editors complete and check fields with it)
     std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
+    // Copies the field's value from a prototype to a fresh instance of the same type.
+    std::function<void(Component& to, const Component& from)> copy;
 };
 
 struct ComponentTypeInfo {
     std::string name;      // the name content files use
     std::string fullName;  // namespace-qualified, for diagnostics
     std::function<std::unique_ptr<Component>()> create;
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     // Resolves "#id" references of one instance (absent when the type has none).
     std::function<void(Component&, const RefResolver&)> resolveRefs;
     // Lists the "#id" references of a prototype so the loader can report dangling ones.
     std::function<void(const Component&, std::vector<struct RefUse>&)> listRefs;
+
+    // A fresh component with the prototype's enabled flag and authored fields: what content can
+    // set is exactly what the descriptors copy, so nothing else needs a copy of its own.
+    std::unique_ptr<Component> Clone(const Component& prototype) const;
 
     const FieldInfo* FindField(const std::string& field) const {
         for (const auto& f : fields)

@@ -247,7 +247,7 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
             scene->roots.push_back(std::move(obj));
         }
         if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
-        for (const auto& cp : p.components) o.Attach(cp.type->clone(*cp.value));
+        for (const auto& cp : p.components) o.Attach(cp.type->Clone(*cp.value));
         all.push_back({&o, &p});
         for (const auto& child : p.children) build(child, &o);
         return o;

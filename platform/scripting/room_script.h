@@ -18,7 +18,6 @@ namespace Quillon::Platform {
 class RoomScript : public Component {
 public:
     RoomScript() = default;
-    RoomScript(const RoomScript& other) : Component(other), script(other.script) {}
 
     // Authored: the script's address (loaded and compile-checked with the content).
     std::shared_ptr<const LuaScript> script;

@@ -20,8 +20,6 @@ public:
     bool interactable = true;
 
     Slider() = default;
-    Slider(const Slider& other)
-        : Component(other), value(other.value), fillRect(other.fillRect), handleRect(other.handleRect), interactable(other.interactable) {}
 
     float Value() const { return value; }
     // Clamps to 0..1; publishes on OnValueChanged when the value changes.

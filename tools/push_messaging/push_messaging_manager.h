@@ -14,7 +14,6 @@ public:
     static constexpr const char* kDependencyErrorLine = "Could not resolve all push messaging dependencies: ";
 
     PushMessagingManager() = default;
-    PushMessagingManager(const PushMessagingManager&) = default;
 
     // Called by the messaging service on its own thread; they only write a log line. The token's
     // value is a credential of the device and never goes to the log.

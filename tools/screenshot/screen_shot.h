@@ -19,7 +19,6 @@ public:
     enum class TIME_STAMP : int32_t { MMDDHHMMSS = 0, YYYYMMDDHHMMSS = 1 };
 
     ScreenShot() = default;
-    ScreenShot(const ScreenShot&) = default;
 
     TIME_STAMP _timeStampStyle = TIME_STAMP::MMDDHHMMSS;
     std::string _imageTitle = "img";

@@ -32,7 +32,6 @@ protected:
 class SliderHelper : public Quillon::Platform::Component {
 public:
     SliderHelper() = default;
-    SliderHelper(const SliderHelper& other) : Component(other) {}
 
     Quillon::Platform::Subject<float> releaseSubject;
 

@@ -24,7 +24,6 @@ public:
     };
 
     HintManager() = default;
-    HintManager(const HintManager&) = default;
 
     // ---- authored with the room content
     // The canvas a panel is shown in: its root's first child carries the canvas's TweenSetting,

@@ -18,7 +18,6 @@ public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.Hint.HintReleaseManager";
 
     HintReleaseManager() = default;
-    HintReleaseManager(const HintReleaseManager&) = default;
 
     // ---- authored with the room content: every hint name of the room, in storage order
     std::vector<std::string> hintNameList;

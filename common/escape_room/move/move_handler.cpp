@@ -13,19 +13,6 @@ namespace Quillon::Common::Scripts::EscapeRoom::Move {
 
 using State::StateManager;
 
-MoveHandler::MoveHandler(const MoveHandler& other)
-    : Platform::Component(other),
-      isCallAnotherScript(other.isCallAnotherScript),
-      isInvalidTap(other.isInvalidTap),
-      nextRoom(other.nextRoom),
-      seClip(other.seClip),
-      needStateCheck(other.needStateCheck),
-      checkStateSetList(other.checkStateSetList),
-      isInvalidCollider(other.isInvalidCollider),
-      invalidColliderStateSetList(other.invalidColliderStateSetList),
-      isRejudgeValidCollider(other.isRejudgeValidCollider),
-      rejudgeValidColliderStates(other.rejudgeValidColliderStates) {}
-
 void MoveHandler::OnStart() {
     if (isCallAnotherScript) return;
     auto& states = StateManager::RequiredInstance().AllStates;

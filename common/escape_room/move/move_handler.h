@@ -35,7 +35,6 @@ public:
     Platform::SubscriptionBag& observingActions = Subscriptions();
 
     MoveHandler() = default;
-    MoveHandler(const MoveHandler& other);
 
     void MoveRoom();
 

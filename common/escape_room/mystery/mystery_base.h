@@ -53,8 +53,6 @@ public:
 
 protected:
     PuzzleComponent() = default;
-    PuzzleComponent(const PuzzleComponent& other)
-        : Platform::Component(other), IMysteryBase(), clearClipSettings(other.clearClipSettings) {}
 
     Platform::TimerId DelayMethod(double seconds, std::function<void()> action);
     void StopPendingClear();
@@ -79,8 +77,6 @@ public:
     std::vector<std::string> userAnswer;
 
     ChoosingMysteryBase() = default;
-    ChoosingMysteryBase(const ChoosingMysteryBase& other)
-        : PuzzleComponent(other), choosingAnswer(other.choosingAnswer) {}
 
     void TryClearMystery(const std::string& stateName) override;
     // The verdict on the answer as it stands; room scripts ask it to react to a wrong press.
@@ -98,8 +94,6 @@ public:
     Scripts::Tool::StateNameDictionary mysteryAnswerSet;
 
     CombinationMysteryBase() = default;
-    CombinationMysteryBase(const CombinationMysteryBase& other)
-        : PuzzleComponent(other), mysteryAnswerSet(other.mysteryAnswerSet) {}
 
     void TryClearMystery(const std::string& stateName) override;
     AnswerState JudgeCorrectAnswer() const;

@@ -20,7 +20,6 @@ public:
     static constexpr const char* kTag = "OmakeManager";
 
     OmakeManager() = default;
-    OmakeManager(const OmakeManager&) = default;
 
     // ---- authored with the room content
     Platform::AssetRef<Platform::Template> _omakeClearPrefab;  // created under the manager's parent when all are found

@@ -26,37 +26,6 @@ void PlayOneShot(const std::shared_ptr<const Platform::AudioClip>& clip) {
 }
 }  // namespace
 
-ObjectBase::ObjectBase(const ObjectBase& other)
-    : Platform::Component(other),
-      isRelateMystery(other.isRelateMystery),
-      isChangeSprite(other.isChangeSprite),
-      ownState(other.ownState),
-      mysteryManageObject(other.mysteryManageObject),
-      myteryName(other.myteryName),
-      setSpriteInfo(other.setSpriteInfo),
-      observableStates(other.observableStates),
-      canTouch(other.canTouch),
-      doOverrideOnPushed(other.doOverrideOnPushed),
-      isInvalidCollider(other.isInvalidCollider),
-      invalidColliderStateSetList(other.invalidColliderStateSetList),
-      isRejudgeValidCollider(other.isRejudgeValidCollider),
-      rejudgeValidColliderStates(other.rejudgeValidColliderStates),
-      needItem(other.needItem),
-      checkSelectedItemNames(other.checkSelectedItemNames),
-      needStateForTouch(other.needStateForTouch),
-      checkStateSetListForTouch(other.checkStateSetListForTouch),
-      isChangeStates(other.isChangeStates),
-      changeStateType(other.changeStateType),
-      afterState(other.afterState),
-      maxStates(other.maxStates),
-      isChangeExtraStates(other.isChangeExtraStates),
-      extraChangeStateSets(other.extraChangeStateSets),
-      isConsumeItem(other.isConsumeItem),
-      consumeItems(other.consumeItems),
-      needTouchSound(other.needTouchSound),
-      touchSound(other.touchSound),
-      isMoveRoom(other.isMoveRoom) {}
-
 void ObjectBase::OnStart() {
     Init();
     if (!canTouch) return;

@@ -62,7 +62,6 @@ public:
     bool isMoveRoom = false;
 
     ObjectBase() = default;
-    ObjectBase(const ObjectBase& other);
 
     // The three tap conditions (selected item, states, puzzle not yet solved); logs the reason of
     // a refusal. Room scripts that handle "OnPushed" themselves call it too.

@@ -13,15 +13,6 @@
 
 namespace Quillon::Common::Scripts::EscapeRoom::SceneManagers {
 
-MainGameManager::MainGameManager(const MainGameManager& other)
-    : SingletonComponent(other),
-      _howToCanvasPrefab(other._howToCanvasPrefab),
-      _bgmAudioClip(other._bgmAudioClip),
-      _doUseBgm(other._doUseBgm),
-      _doCheckBgm(other._doCheckBgm),
-      _checkStateForBgm(other._checkStateForBgm),
-      playingTimer(other.playingTimer) {}
-
 void MainGameManager::OnCreated() { isManager_ = SetSingleton(); }
 
 void MainGameManager::OnStart() { Init(); }

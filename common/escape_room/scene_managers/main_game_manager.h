@@ -24,7 +24,6 @@ public:
     float playingTimer = 0;
 
     MainGameManager() = default;
-    MainGameManager(const MainGameManager& other);
 
     float PlayingTimer() const { return playingTimer; }
     // Saves the time played under "<roomId>/PlayingTime"; does nothing until the saved time has

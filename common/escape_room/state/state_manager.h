@@ -21,7 +21,6 @@ public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.State.StateManager";
 
     StateManager() = default;
-    StateManager(const StateManager&) = default;
 
     // ---- authored with the room content
     std::vector<std::string> stateNameList;               // every state of the room, in order

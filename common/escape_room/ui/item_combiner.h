@@ -29,8 +29,6 @@ public:
     std::shared_ptr<const Platform::AudioClip> _mismatchClip;
 
     ItemCombiner() = default;
-    ItemCombiner(const ItemCombiner& other)
-        : Component(other), _combineClip(other._combineClip), combineList(other.combineList), _mismatchClip(other._mismatchClip) {}
 
     // Combines the item in the detail view with the selected one. False, with a log line, when
     // no second item is selected or no recipe names the pair.

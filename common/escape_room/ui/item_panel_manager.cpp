@@ -18,13 +18,6 @@ using State::StateManager;
 constexpr const char* kItemDetailImageTag = "ItemDetailImage";
 }  // namespace
 
-ItemPanelManager::ItemPanelManager(const ItemPanelManager& other)
-    : SingletonSerializedComponent(other),
-      _itemDetailCanvasPrefab(other._itemDetailCanvasPrefab),
-      _clip(other._clip),
-      itemList(other.itemList),
-      detailImages(other.detailImages) {}
-
 void ItemPanelManager::OnStart() {
     selectedItemName.clear();
     detailItemName.clear();

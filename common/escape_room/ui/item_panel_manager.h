@@ -44,7 +44,6 @@ public:
     bool isInitializing = true;
 
     ItemPanelManager() = default;
-    ItemPanelManager(const ItemPanelManager& other);
 
     void AddItem(const std::string& itemName);
     void RemoveItem(const std::string& itemName);
@@ -66,7 +65,6 @@ public:
     std::string itemName;
 
     ItemButton() = default;
-    ItemButton(const ItemButton& other) : ButtonBase(other), frameObj(other.frameObj), itemName(other.itemName) {}
 
     void SelectItem();
     void UnSelectItem();

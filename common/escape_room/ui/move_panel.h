@@ -34,7 +34,6 @@ public:
     ButtonType buttonType = ButtonType::Left;
 
     MoveButton() = default;
-    MoveButton(const MoveButton& other) : ButtonBase(other), buttonType(other.buttonType) {}
 
     Platform::Subject<ButtonType>& OnPushMoveButton() { return m_moveButtonSubject; }
 

@@ -132,6 +132,28 @@ TEST_F(ContentTest, EveryFieldKindIsReadAndReferencesResolvePerInstance) {
     EXPECT_EQ(b.GetComponent<Everything>()->other.Get(), b.Find("Lid")) << "each copy points into itself";
 }
 
+// Instances are cloned by the field descriptors: a new authored field needs only its
+// registration, and what content cannot set starts fresh in each instance.
+TEST_F(ContentTest, InstancesCloneTheRegisteredFieldsAndNothingElse) {
+    struct Lamp : Component {
+        std::vector<Cond> whenLit;  // authored
+        int timesLit = 0;           // run-time state
+    };
+    ComponentBuilder<Lamp>("Lamp", "Tests.Lamp").Field("whenLit", &Lamp::whenLit).Register();
+    const Template tmpl = ParseTemplate(
+        R"({"name": "Lamp", "components": [{"type": "Lamp", "enabled": false, "whenLit": [{"stateName": "IsDark", "stateNum": 1}]}]})",
+        "Lamp.json");
+    static_cast<Lamp&>(*tmpl.root.components[0].value).timesLit = 5;
+    Lamp& a = *t.world.Instantiate(tmpl).GetComponent<Lamp>();
+    a.whenLit[0].stateNum = 2;
+    const Lamp& b = *t.world.Instantiate(tmpl).GetComponent<Lamp>();
+    ASSERT_EQ(b.whenLit.size(), 1u);
+    EXPECT_EQ(b.whenLit[0].stateName, "IsDark");
+    EXPECT_EQ(b.whenLit[0].stateNum, 1) << "each instance has its own copy";
+    EXPECT_FALSE(b.Enabled());
+    EXPECT_EQ(b.timesLit, 0);
+}
+
 // Registering a type again is harmless; another type under a taken name would make content that
 // names it build the wrong component, so the second registration is refused.
 TEST_F(ContentTest, ATypeNameBelongsToOneComponentType) {
