@@ -18,8 +18,15 @@
 #include "common/escape_room/ui/register_room_ui.h"
 #include "common/input/input_manager.h"
 #include "common/tween/tween_setting.h"
+#include "home/home_manager/home_manager.h"
+#include "home/init_scene/init_scene_manager.h"
+#include "home/room_catalog/create_room_catalog.h"
+#include "home/test_canvas/test_canvas_in_home.h"
+#include "home/ui/header/header_buttons.h"
 #include "home/ui/download_popup/download_popup_manager.h"
 #include "home/ui/key_dialogs/key_dialogs.h"
+#include "home/ui/notification_popup/notification_popup.h"
+#include "home/ui/room_item/room_item.h"
 #include "home/ui/menu_popup/language_button.h"
 #include "home/ui/select_language_popup/select_language.h"
 #include "common/scripting/common_script_api.h"
@@ -67,6 +74,13 @@ void RegisterGameTypes() {
     Home::Scripts::UI::MenuPopup::RegisterMenuPopupComponents();
     Home::Scripts::UI::RegisterKeyDialogsComponents();
     Home::Scripts::UI::DownloadPopup::RegisterDownloadPopupComponents();
+    Home::Scripts::InitScene::RegisterInitSceneComponents();
+    Home::Scripts::RegisterHomeManagerComponents();
+    Home::Scripts::RegisterRoomCatalogComponents();
+    Home::Scripts::UI::RoomItem::RegisterRoomItemComponents();
+    Home::Scripts::UI::Header::RegisterHeaderComponents();
+    Home::Scripts::UI::NotificationPopup::RegisterNotificationPopupComponents();
+    Home::Scripts::RegisterTestCanvasComponents();
     Tools::RegisterPushMessagingComponents();
     Common::Scripts::Tool::RegisterScreenShotComponents();
 }

@@ -15,7 +15,8 @@ protected:
     void OnStart() override;
 };
 
-// Adds the home menu's buttons to the component registry ("MenuPopup.LanguageButton").
+// Adds the home menu's buttons to the component registry: "MenuPopup.LanguageButton",
+// "MenuPopup.CloseButton" and "MenuPopup.CreditButton".
 void RegisterMenuPopupComponents();
 
 }  // namespace Quillon::Home::Scripts::UI::MenuPopup
