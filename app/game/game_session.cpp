@@ -17,7 +17,9 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     // A headless session records analytics in its data folder but never uploads: walkthroughs and
     // tests must not send play data anywhere.
     Platform::RunBuilder builder;
-    builder.SettingsFile(options.contentRoot / "app" / Platform::DeploymentSettings::kFileName)
+    auto settings = Platform::DeploymentSettings::Load(options.contentRoot / "app" / Platform::DeploymentSettings::kFileName);
+    if (!options.contentServerUrl.empty()) settings.contentServerUrl = options.contentServerUrl;
+    builder.Settings(std::move(settings))
         .DataFolder(options.dataDir)
         .NoAnalyticsUpload()
         .ContentFolder(options.contentRoot / "app");

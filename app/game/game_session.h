@@ -21,6 +21,8 @@ struct SessionOptions {
     // A language code ("ja"): the device's language and the language the run starts in; empty
     // keeps the device's default and English.
     std::string language;
+    // Another content server than the settings name ("file:///..."); empty keeps theirs.
+    std::string contentServerUrl;
 };
 
 // The localisation language that a device language code starts the run in: one of the six, and

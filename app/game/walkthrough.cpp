@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <fstream>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -33,6 +35,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/save/save_store.h"
 #include "platform/scene2d/components2d.h"
+#include "platform/settings/deployment_settings.h"
 
 namespace Quillon::Game {
 namespace {
@@ -139,6 +142,10 @@ const std::vector<WalkthroughStepKind>& WalkthroughStepKinds() {
         {"open", "template address", "puts the template up as a new root, as its opener button does"},
         {"openWatchAd", "room id", "opens the watch-advert dialog of a room not yet released, as its tile does"},
         {"openDownload", "room id", "opens the room's download or update dialog, as its tile does"},
+        {"waitFor", "object path", "runs the game until the object is active (up to 60 s), while downloads and fetches go on"},
+        {"waitUntilGone", "object path", "runs the game until nothing active is at the path (up to 60 s)"},
+        {"catalogue", "{\"room\": id, field: value, ...}", "changes the room's record (without a room, the catalogue's own fields) on a "
+                                                           "private copy of the content server"},
     };
     return kinds;
 }
@@ -173,6 +180,17 @@ WalkthroughStep ParseStep(size_t index, const Json& j) {
             s.text = v["object"].get<std::string>();
             s.expected = v["text"].get<std::string>();
             s.label = "expectText " + s.text + " = " + s.expected;
+        } else if (s.kind == "catalogue") {
+            const bool ofRoom = v.is_object() && v.contains("room");
+            if (!v.is_object() || (ofRoom && !v["room"].is_string()) || v.size() < (ofRoom ? 2u : 1u))
+                StepError(index, j, "'catalogue' takes {\"room\": id, <field>: value, ...} or the catalogue's own {<field>: value, ...}");
+            Json fields = v;
+            if (ofRoom) {
+                s.text = v["room"].get<std::string>();
+                fields.erase("room");
+            }
+            s.fields = fields.dump();
+            s.label = "catalogue " + (ofRoom ? s.text + " " : std::string()) + s.fields;
         } else if (s.kind == "expectSaved") {
             std::optional<SavedValue> value = v.is_object() && v.contains("value") ? ToSavedValue(v["value"]) : std::nullopt;
             if (!v.is_object() || !v.contains("key") || !v["key"].is_string() || !value)
@@ -228,11 +246,26 @@ Platform::GameObject* FindPath(Platform::World& world, const std::string& path) 
     return found;
 }
 
+Json ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("walkthrough: cannot read " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return Platform::ParseContentJson(text.str(), file.string());
+}
+
 class Runner {
 public:
     Runner(const Walkthrough& w, const WalkthroughOptions& o, std::ostream& out) : w_(w), o_(o), out_(out) {}
 
+    ~Runner() {
+        std::error_code ec;
+        if (!serverCopy_.empty()) std::filesystem::remove_all(serverCopy_, ec);
+    }
+
     WalkthroughResult Run() {
+        for (const WalkthroughStep& step : w_.steps)
+            if (step.kind == "catalogue" && serverCopy_.empty()) CopyContentServer();
         if (!StartSession()) {
             out_ << "could not start " << w_.scene << "\n";
             if (std::string logged = UnexpectedErrors(kBeforeTheSteps); !logged.empty()) out_ << logged << "\n";
@@ -294,7 +327,7 @@ private:
 
     bool StartSession() {
         session_.reset();
-        session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language});
+        session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language, serverUrl_});
         if (!seeded_) {
             for (const SavedEntry& entry : w_.saved) WriteSaved(Platform::SaveStore::Current(), entry);
             seeded_ = true;
@@ -473,6 +506,18 @@ private:
             return {};
         }
         if (s.kind == "fetchCatalogue") return FetchCatalogue();
+        if (s.kind == "waitFor" || s.kind == "waitUntilGone") {
+            const bool wantActive = s.kind == "waitFor";
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (;;) {
+                Platform::GameObject* o = FindPath(World(), s.text);
+                if ((o && o->ActiveInHierarchy()) == wantActive) return {};
+                if (std::chrono::steady_clock::now() >= giveUp) return wantActive ? "not active within 30 s" : "still active after 30 s";
+                Frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (s.kind == "catalogue") return ChangeCatalogue(s.text, Json::parse(s.fields));
         if (s.kind == "open") {  // as an opener button does: the template as a new root
             World().Instantiate(s.text);
             Frames(1);
@@ -530,6 +575,51 @@ private:
         return *done ? std::string{} : "the catalogue fetch did not end within 30 s";
     }
 
+    // The content server of the settings, copied so that catalogue steps can change it: the
+    // catalogue files are copied, the manifest and bundles linked.
+    void CopyContentServer() {
+        const auto settings = Platform::DeploymentSettings::Load(o_.contentRoot / "app" / Platform::DeploymentSettings::kFileName);
+        constexpr std::string_view kFileUrl = "file://";
+        if (!settings.contentServerUrl.starts_with(kFileUrl))
+            throw std::runtime_error("a catalogue step needs a content server folder (file:), not " + settings.contentServerUrl);
+        const std::filesystem::path server = settings.contentServerUrl.substr(kFileUrl.size());
+        std::random_device random;
+        serverCopy_ = std::filesystem::temp_directory_path() / ("escape-server-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(serverCopy_);
+        for (const auto& entry : std::filesystem::directory_iterator(server)) {
+            const std::filesystem::path to = serverCopy_ / entry.path().filename();
+            if (entry.path().extension() == ".json" && entry.path().filename() != "manifest.json")
+                std::filesystem::copy_file(entry.path(), to);
+            else
+                std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), to);
+        }
+        serverUrl_ = std::string(kFileUrl) + serverCopy_.string();
+    }
+
+    // The room's record (or with no room, the catalogue itself) in both catalogue files of the
+    // server copy, with `fields` replaced.
+    std::string ChangeCatalogue(const std::string& room, const Json& fields) {
+        for (const char* name : {"game_info.json", "game_info_test.json"}) {
+            const std::filesystem::path file = serverCopy_ / name;
+            if (!std::filesystem::exists(file)) continue;
+            Json catalogue = ReadJsonFile(file);
+            if (room.empty()) {
+                catalogue.update(fields);
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << catalogue.dump(2);
+                continue;
+            }
+            bool found = false;
+            for (Json& record : catalogue["RoomStatuses"])
+                if (record.value("Id", "") == room) {
+                    record.update(fields);
+                    found = true;
+                }
+            if (!found) return std::string(name) + " lists no room '" + room + "'";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << catalogue.dump(2);
+        }
+        return {};
+    }
+
     // One clause per faulty label; empty when every label drew cleanly.
     std::string DescribeTextFaults(const std::vector<Platform::TextFault>& faults) {
         std::string out;
@@ -557,13 +647,58 @@ private:
     Platform::LogCapture log_;
     size_t logChecked_ = 0;
     size_t errorsChecked_ = 0;
+    std::filesystem::path serverCopy_;
+    std::string serverUrl_;  // empty: the settings' own server
     bool seeded_ = false;
     WalkthroughResult result_;
 };
 
 }  // namespace
 
-Walkthrough ParseWalkthrough(const std::string& text) {
+namespace {
+
+// Walkthroughs that include each other without end.
+constexpr int kMaxIncludeDepth = 8;
+
+// The steps of `j` with every include replaced by the steps it names.
+std::vector<Json> ExpandSteps(const Json& j, const std::filesystem::path& folder, int depth) {
+    if (!j.contains("steps") || !j["steps"].is_array()) throw std::runtime_error("walkthrough: 'steps' must be a list");
+    std::vector<Json> out;
+    for (size_t i = 0; i < j["steps"].size(); ++i) {
+        const Json& step = j["steps"][i];
+        if (!step.is_object() || !step.contains("include")) {
+            out.push_back(step);
+            continue;
+        }
+        if (!step["include"].is_string()) StepError(i, step, "'include' takes the file of another walkthrough");
+        if (folder.empty()) StepError(i, step, "an include needs the walkthrough's own file to be read beside it");
+        if (depth >= kMaxIncludeDepth) StepError(i, step, "walkthroughs include each other more than " + std::to_string(kMaxIncludeDepth) + " deep");
+        const std::filesystem::path file = folder / step["include"].get<std::string>();
+        const std::vector<Json> included = ExpandSteps(ReadJsonFile(file), file.parent_path(), depth + 1);
+        const auto number = [&](const char* key, size_t otherwise) -> size_t {
+            if (!step.contains(key)) return otherwise;
+            if (!step[key].is_number_integer() || step[key].get<int64_t>() < 1 || step[key].get<size_t>() > included.size())
+                StepError(i, step, std::string("'") + key + "' is a step number of " + file.string() + " (1 to " + std::to_string(included.size()) + ")");
+            return step[key].get<size_t>();
+        };
+        const size_t from = number("from", 1), to = number("to", included.size());
+        if (from > to) StepError(i, step, "'from' comes after 'to'");
+        out.insert(out.end(), included.begin() + static_cast<std::ptrdiff_t>(from - 1), included.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    return out;
+}
+
+}  // namespace
+
+Walkthrough ReadWalkthroughFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseWalkthrough(text.str(), file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+}
+
+Walkthrough ParseWalkthrough(const std::string& text, const std::filesystem::path& folder) {
     const Json j = Platform::ParseContentJson(text, "walkthrough");
     if (!j.is_object()) throw std::runtime_error("walkthrough: expected {\"room\", \"scene\", \"steps\"}");
     Walkthrough w;
@@ -580,8 +715,8 @@ Walkthrough ParseWalkthrough(const std::string& text) {
             w.saved.push_back({it.key(), std::move(*value)});
         }
     }
-    if (!j.contains("steps") || !j["steps"].is_array()) throw std::runtime_error("walkthrough: 'steps' must be a list");
-    for (size_t i = 0; i < j["steps"].size(); ++i) w.steps.push_back(ParseStep(i, j["steps"][i]));
+    const std::vector<Json> steps = ExpandSteps(j, folder, 0);
+    for (size_t i = 0; i < steps.size(); ++i) w.steps.push_back(ParseStep(i, steps[i]));
     return w;
 }
 

@@ -38,6 +38,15 @@
 // with the room's record from the stored catalogue; openDownload opens the download dialog of a
 // room whose content is not at the catalogue's version, as its tile does (an update once a
 // version has been recorded).
+//
+// For the whole app, where downloads and fetches run on their own threads: waitFor waits (up to
+// 30 s, frames going on) until an object is active, waitUntilGone until none is active at the
+// path. catalogue changes one room's record on the content server, as its operator would
+// ({"catalogue": {"room": "study", "Version": "2"}}, or without a room the catalogue's own fields,
+// {"catalogue": {"DoDisplayNotify": true}}); a walkthrough with such a step plays on a
+// private copy of the content server. {"include": "other.json", "from": 1, "to": 77} plays the
+// steps 1 to 77 (1-based, both included; "to" may be left out) of another walkthrough, named
+// relative to this one, in place.
 #pragma once
 
 #include <filesystem>
@@ -65,6 +74,7 @@ struct WalkthroughStep {
     std::string expected;  // the text an expectText step expects
     std::string label;     // "tap North/Radio", for the report
     SavedValue saved;      // the value an expectSaved step expects under `text`
+    std::string fields;    // a catalogue step's record fields (a JSON object)
 };
 
 struct Walkthrough {
@@ -85,7 +95,10 @@ struct WalkthroughStepKind {
 const std::vector<WalkthroughStepKind>& WalkthroughStepKinds();
 
 // Throws std::runtime_error naming the step (its number and text) when the file is malformed.
-Walkthrough ParseWalkthrough(const std::string& json);
+// Included walkthroughs are read relative to `folder`; without one an include is an error.
+Walkthrough ParseWalkthrough(const std::string& json, const std::filesystem::path& folder = {});
+// The walkthrough in `file`, its includes read beside it.
+Walkthrough ReadWalkthroughFile(const std::filesystem::path& file);
 
 struct WalkthroughResult {
     int passed = 0;

@@ -39,12 +39,9 @@ WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path cont
 bool WalkthroughCommand::Parsed() const { return command_->parsed(); }
 
 int WalkthroughCommand::Run() {
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     Walkthrough walkthrough;
     try {
-        walkthrough = ParseWalkthrough(text.str());
+        walkthrough = ReadWalkthroughFile(file_);
     } catch (const std::exception& e) {
         std::cerr << "escape: " << file_ << ": " << e.what() << "\n";
         return 2;
