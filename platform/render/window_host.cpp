@@ -291,7 +291,7 @@ bool WindowHost::Run(const RunOptions& options) {
         }
         // An unchanged frame is not drawn, and the window keeps showing the last one.
         if (drawn_) SDL_RenderPresent(renderer_);
-        if (lastFrame) {
+        if (lastFrame || (options.until && drawn_ && options.until())) {
             w.Quit();
             return true;
         }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct WindowOptions {
 struct RunOptions {
     std::optional<int> frames;  // stop after this many frames (on a fixed 1/60 s step)
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
+    // Stop after the first frame, drawn and presented, after which this holds (benchmarks that
+    // time the way to a screen); frames then run on the real clock unless `frames` is set.
+    std::function<bool()> until;
 };
 
 class WindowHost {
