@@ -1,7 +1,7 @@
 // A home screen for tests: the catalogue served over HTTP on 127.0.0.1 as the content server
 // would, a HomeManager and a CreateRoomCatalog with its three rows, and small stand-in templates
 // for the tile and the dialogs, so a test sees which of them the screen opens. The content server
-// has no manifest, so icons do not load and each tile opens its "IconError" dialog.
+// has no manifest, so icons do not load and each tile opens its error dialog, "TileError".
 #pragma once
 
 #include <chrono>
@@ -41,13 +41,13 @@ protected:
         Home::Scripts::UI::RoomItem::RegisterRoomItemComponents();
         Home::Scripts::UI::RegisterKeyDialogsComponents();
         server.Serve("/get_key_num.json", Reply(R"({"Num": 3})"));
-        for (const char* dialog : {"Overlay", "NeedUpdate", "CommonError", "IconError", "WatchAd", "Download", "LoadingRoom"})
+        for (const char* dialog : {"Overlay", "NeedUpdate", "CommonError", "TileError", "WatchAd", "Download", "LoadingRoom"})
             t.WriteContent(std::string(dialog) + ".json", std::string(R"({"name": ")") + dialog + R"(", "components": []})");
         t.WriteContent("LoadingRoom.json", R"({"name": "LoadingRoom", "tag": "LoadingRoomCanvas", "components": []})");
         t.WriteContent("NetError.json", R"({"name": "NetError", "tag": "NetworkErrorCanvas", "components": []})");
         t.WriteContent("Badge.json", R"({"name": "Badge", "components": []})");
         t.WriteContent("Tile.json", R"({"name": "Tile", "rect": {"size": [300, 420]}, "components": [{"type": "Image"},
-            {"type": "RoomItem", "commonErrorPrefab": "IconError", "watchAdPopupPrefab": "WatchAd", "downloadPopupPrefab": "Download",
+            {"type": "RoomItem", "commonErrorPrefab": "TileError", "watchAdPopupPrefab": "WatchAd", "downloadPopupPrefab": "Download",
              "loadingRoomPrefab": "LoadingRoom", "loadingPrefab": "Overlay", "roomNameTextComponent": "#title"}],
             "children": [{"name": "Title", "id": "title", "rect": {}, "components": [{"type": "TextLabel"}]}]})");
         t.WriteContent("TestManager.json", R"({"name": "TestManager", "components": [{"type": "TestManager"}]})");

@@ -62,7 +62,7 @@ TEST_F(HomeManagerTest, TheInitialisationEndsInTheListOrInTheDialogThatSaysWhyNo
             EXPECT_TRUE(named) << "an error line names the malformed version";
         }
         t.world.Destroy(*home);
-        for (const char* dialog : {"NetError", "NeedUpdate", "CommonError", "IconError"})
+        for (const char* dialog : {"NetError", "NeedUpdate", "CommonError", "TileError"})
             while (Platform::GameObject* o = t.world.FindByName(dialog)) {
                 if (o->IsDestroyRequested()) break;
                 t.world.Destroy(*o);
