@@ -58,10 +58,8 @@ int main(int argc, char** argv) {
     builder.Device(std::make_unique<Platform::DesktopDevice>(deviceOptions, true)).ContentFolder(argv[2]).SettingsFile(argv[3]);
     Platform::WindowHost host(std::move(builder), Platform::WindowOptions{.sound = false});
     if (!host.LoadScene("Start")) return 1;
-    Platform::RunOptions run;
     bool up = false;
-    run.until = [&] { return up = ListIsUp(host.world(), host.engine().content(), rooms); };
-    host.Run(run);
+    host.Run({}, [&] { return up = ListIsUp(host.world(), host.engine().content(), rooms); });
     if (!up) return 1;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     rusage usage{};

@@ -251,7 +251,9 @@ void WindowHost::WaitWhileInBackground() {
     }
 }
 
-bool WindowHost::Run(const RunOptions& options) {
+bool WindowHost::Run(const RunOptions& options) { return Run(options, {}); }
+
+bool WindowHost::Run(const RunOptions& options, const std::function<bool()>& until) {
     running_ = true;
     struct Stopped {
         bool& running;
@@ -291,7 +293,7 @@ bool WindowHost::Run(const RunOptions& options) {
         }
         // An unchanged frame is not drawn, and the window keeps showing the last one.
         if (drawn_) SDL_RenderPresent(renderer_);
-        if (lastFrame || (options.until && drawn_ && options.until())) {
+        if (lastFrame || (until && drawn_ && until())) {
             w.Quit();
             return true;
         }

@@ -43,9 +43,6 @@ struct WindowOptions {
 struct RunOptions {
     std::optional<int> frames;  // stop after this many frames (on a fixed 1/60 s step)
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
-    // Stop after the first frame, drawn and presented, after which this holds (benchmarks that
-    // time the way to a screen); frames then run on the real clock unless `frames` is set.
-    std::function<bool()> until;
 };
 
 class WindowHost {
@@ -66,6 +63,9 @@ public:
     // Runs frames until the window is closed, the game quits, or options.frames have run; then
     // writes the screenshot, if asked. Returns false when the screenshot could not be written.
     bool Run(const RunOptions& options);
+    // The same, stopping also after the first frame, drawn and presented, after which `until`
+    // holds: benchmarks that time the way to a screen.
+    bool Run(const RunOptions& options, const std::function<bool()>& until);
     // Writes what the renderer holds now (call between drawing and presenting) as a PNG.
     bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
     // The drawable size in pixels.
