@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     if (play->parsed()) {
         Quillon::Game::RegisterGameTypes();
         if (!room.empty()) {
-            // Until the home screen opens rooms, the command line does what it would do.
+            // For room authors: straight into a room's title, as its tile on the home screen opens it.
             Quillon::GameManager::PlayingRoomId = room;
             if (sceneOption->count() == 0) scene = room + "/Scenes/Title";
         }

@@ -1,7 +1,7 @@
 // Opening a room through the run's remote content the way the home screen's download does: the
 // room's label is downloaded into the cache (nothing moves when it is cached already), then the
-// scene is loaded from there by address. Until the home
-// screen opens rooms, `escape play --room` and the walkthrough runner go through here.
+// scene is loaded from there by address. `escape play --room` (for room authors) and
+// walkthroughs that start inside a room go through here; the app itself opens rooms from home.
 #pragma once
 
 #include <filesystem>

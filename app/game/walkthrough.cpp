@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <cmath>
@@ -675,15 +676,27 @@ std::vector<Json> ExpandSteps(const Json& j, const std::filesystem::path& folder
         if (depth >= kMaxIncludeDepth) StepError(i, step, "walkthroughs include each other more than " + std::to_string(kMaxIncludeDepth) + " deep");
         const std::filesystem::path file = folder / step["include"].get<std::string>();
         const std::vector<Json> included = ExpandSteps(ReadJsonFile(file), file.parent_path(), depth + 1);
+        // A step of the included walkthrough named by its content (without its comment).
+        const auto find = [&](const char* key, size_t from) -> size_t {
+            for (size_t k = from; k < included.size(); ++k) {
+                Json bare = included[k];
+                bare.erase("comment");
+                if (bare == step[key]) return k + 1;
+            }
+            StepError(i, step, std::string("'") + key + "' names a step that " + file.string() + " does not have" +
+                                   (from > 0 ? " after step " + std::to_string(from) : ""));
+        };
         const auto number = [&](const char* key, size_t otherwise) -> size_t {
             if (!step.contains(key)) return otherwise;
             if (!step[key].is_number_integer() || step[key].get<int64_t>() < 1 || step[key].get<size_t>() > included.size())
                 StepError(i, step, std::string("'") + key + "' is a step number of " + file.string() + " (1 to " + std::to_string(included.size()) + ")");
             return step[key].get<size_t>();
         };
-        const size_t from = number("from", 1), to = number("to", included.size());
-        if (from > to) StepError(i, step, "'from' comes after 'to'");
-        out.insert(out.end(), included.begin() + static_cast<std::ptrdiff_t>(from - 1), included.begin() + static_cast<std::ptrdiff_t>(to));
+        size_t from = step.contains("after") ? find("after", 0) + 1 : number("from", 1);
+        const size_t to = step.contains("through") ? find("through", from - 1) : number("to", included.size());
+        if (from > to + 1) StepError(i, step, "the steps to play end before they begin");
+        if (from > included.size()) from = included.size() + 1;
+        out.insert(out.end(), included.begin() + static_cast<std::ptrdiff_t>(from - 1), included.begin() + static_cast<std::ptrdiff_t>(std::max(to, from - 1)));
     }
     return out;
 }

@@ -45,8 +45,10 @@
 // ({"catalogue": {"room": "study", "Version": "2"}}, or without a room the catalogue's own fields,
 // {"catalogue": {"DoDisplayNotify": true}}); a walkthrough with such a step plays on a
 // private copy of the content server. {"include": "other.json", "from": 1, "to": 77} plays the
-// steps 1 to 77 (1-based, both included; "to" may be left out) of another walkthrough, named
-// relative to this one, in place.
+// steps 1 to 77 (1-based, both included; either may be left out) of another walkthrough, named
+// relative to this one, in place; instead of numbers, "after" and "through" name a step by its
+// content ({"after": {"restart": true}, "through": {"expectActive": "TitleCanvas"}}): from the
+// step after the first such step, through the first such step from there on.
 #pragma once
 
 #include <filesystem>
