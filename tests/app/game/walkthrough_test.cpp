@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game/walkthrough.h"
 #include "tests/support/test_world.h"
@@ -83,6 +85,37 @@ TEST(Walkthrough, MalformedStepsAreNamed) {
     }
     EXPECT_THROW(ParseWalkthrough(R"({"room": "r", "steps": []})"), std::runtime_error);
     EXPECT_THROW(ParseWalkthrough("[not json"), std::runtime_error);
+}
+
+// An include plays part of another walkthrough in place: by step numbers, or from after one step
+// through another, named by their content; its own includes are read beside it.
+TEST(WalkthroughFileTest, IncludesPlayTheNamedStepsOfAnotherWalkthroughInPlace) {
+    Quillon::Testing::TempDir dir;
+    Quillon::Testing::WriteFile(dir.Path() / "rooms/inner.json", R"({"room": "r", "scene": "s", "steps": [
+        {"wait": 1}, {"tap": "A"}, {"comment": "midway", "restart": true}, {"wait": 1}, {"tap": "B"}, {"include": "leaf.json"}]})");
+    Quillon::Testing::WriteFile(dir.Path() / "rooms/leaf.json", R"({"room": "r", "scene": "s", "steps": [{"tap": "Leaf"}]})");
+    struct Case {
+        std::string include;
+        std::vector<std::string> labels;
+    };
+    for (const Case& c : {Case{R"({"include": "rooms/inner.json"})", {"wait 1", "tap A", "restart", "wait 1", "tap B", "tap Leaf"}},
+                          Case{R"({"include": "rooms/inner.json", "from": 2, "to": 3})", {"tap A", "restart"}},
+                          Case{R"({"include": "rooms/inner.json", "through": {"restart": true}})", {"wait 1", "tap A", "restart"}},
+                          Case{R"({"include": "rooms/inner.json", "after": {"restart": true}, "through": {"wait": 1}})", {"wait 1"}},
+                          Case{R"({"include": "rooms/inner.json", "after": {"tap": "B"}})", {"tap Leaf"}}}) {
+        Quillon::Testing::WriteFile(dir.Path() / "outer.json", R"({"room": "r", "scene": "s", "steps": [{"wait": 2}, )" + c.include + "]}");
+        std::vector<std::string> labels;
+        for (const WalkthroughStep& step : ReadWalkthroughFile(dir.Path() / "outer.json").steps) labels.push_back(step.label);
+        labels.erase(labels.begin());  // the outer walkthrough's own first step
+        EXPECT_EQ(labels, c.labels) << c.include;
+    }
+    for (const char* bad : {R"({"include": "rooms/inner.json", "through": {"tap": "C"}})", R"({"include": "rooms/inner.json", "from": 7})",
+                            R"({"include": "rooms/missing.json"})", R"({"include": "rooms/inner.json", "from": 4, "to": 2})"}) {
+        Quillon::Testing::WriteFile(dir.Path() / "outer.json", std::string(R"({"room": "r", "scene": "s", "steps": [)") + bad + "]}");
+        EXPECT_THROW(ReadWalkthroughFile(dir.Path() / "outer.json"), std::runtime_error) << bad;
+    }
+    EXPECT_THROW(ParseWalkthrough(R"({"room": "r", "scene": "s", "steps": [{"include": "rooms/inner.json"}]})"), std::runtime_error)
+        << "an include needs the walkthrough's own folder";
 }
 
 namespace {
