@@ -318,7 +318,9 @@ private:
         for (size_t i = errorsChecked_; i < lines.size(); ++i) {
             if (lines[i].level != Platform::LogLevel::Error) continue;
             bool expected = false;
-            for (size_t next = index == kBeforeTheSteps ? 0 : index + 1; next < w_.steps.size() && w_.steps[next].kind == "expectLog"; ++next)
+            // An expectLog step also covers the error it waited for.
+            const size_t first = index == kBeforeTheSteps ? 0 : index < w_.steps.size() && w_.steps[index].kind == "expectLog" ? index : index + 1;
+            for (size_t next = first; next < w_.steps.size() && w_.steps[next].kind == "expectLog"; ++next)
                 expected = expected || w_.steps[next].text == lines[i].text;
             if (!expected) out += (out.empty() ? "" : "; ") + std::string("logged an error: \"") + lines[i].text + "\"";
         }
@@ -441,13 +443,20 @@ private:
         }
         if (s.kind == "expectSaved") return CompareSaved(Platform::SaveStore::Current(), s.text, s.saved);
         if (s.kind == "expectLog") {
-            const auto lines = log_.Texts();
-            for (size_t i = logChecked_; i < lines.size(); ++i)
-                if (lines[i] == s.text) {
-                    logChecked_ = i + 1;
-                    return {};
-                }
-            return "not logged since the last log expectation";
+            // Services that log from their own threads (push messaging, adverts) may not have
+            // written the line yet: frames go on for a moment before it counts as missing.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (;;) {
+                const auto lines = log_.Texts();
+                for (size_t i = logChecked_; i < lines.size(); ++i)
+                    if (lines[i] == s.text) {
+                        logChecked_ = i + 1;
+                        return {};
+                    }
+                if (std::chrono::steady_clock::now() >= giveUp) return "not logged since the last log expectation";
+                Frames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         if (s.kind == "screenshot") {
             if (!o_.takeScreenshots) return {};

@@ -12,7 +12,7 @@
 #include "platform/device/device_services.h"
 #include "platform/localisation/localisation.h"
 #include "platform/save/save_store.h"
-#include "tools/analytics/initialize_analytics.h"
+#include "common/extension/initialize_analytics.h"
 
 namespace Quillon::Home::Scripts::InitScene {
 
