@@ -71,7 +71,13 @@ void RoomItem::ClearStamp() {
 }
 
 Platform::Task<void> RoomItem::SetUp() {
-    Common::Scripts::LanguageManager::OnLanguageChanged().Subscribe([this](Common::Scripts::Types::LanguageType) { DisplayTitle(); }).AddTo(*this);
+    // A tile authored without its title label says so once, below; a language change must not
+    // throw into the language dialog that announced it.
+    Common::Scripts::LanguageManager::OnLanguageChanged()
+        .Subscribe([this](Common::Scripts::Types::LanguageType) {
+            if (roomNameTextComponent.Get()) DisplayTitle();
+        })
+        .AddTo(*this);
     DisplayTitle();
 
     const auto icon = co_await RemoteContentOperator::Load<Platform::Texture>(_roomStatus.IconName);
