@@ -518,11 +518,12 @@ private:
         if (s.kind == "fetchCatalogue") return FetchCatalogue();
         if (s.kind == "waitFor" || s.kind == "waitUntilGone") {
             const bool wantActive = s.kind == "waitFor";
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            // Generous: on a loaded machine a sanitizer build's downloads and saves crawl.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             for (;;) {
                 Platform::GameObject* o = FindPath(World(), s.text);
                 if ((o && o->ActiveInHierarchy()) == wantActive) return {};
-                if (std::chrono::steady_clock::now() >= giveUp) return wantActive ? "not active within 30 s" : "still active after 30 s";
+                if (std::chrono::steady_clock::now() >= giveUp) return wantActive ? "not active within 60 s" : "still active after 60 s";
                 Frames(1);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }

@@ -40,7 +40,7 @@
 // version has been recorded).
 //
 // For the whole app, where downloads and fetches run on their own threads: waitFor waits (up to
-// 30 s, frames going on) until an object is active, waitUntilGone until none is active at the
+// 60 s, frames going on) until an object is active, waitUntilGone until none is active at the
 // path. catalogue changes one room's record on the content server, as its operator would
 // ({"catalogue": {"room": "study", "Version": "2"}}, or without a room the catalogue's own fields,
 // {"catalogue": {"DoDisplayNotify": true}}); a walkthrough with such a step plays on a
