@@ -22,7 +22,7 @@ struct SessionOptions {
     // keeps the device's default and English.
     std::string language;
     // Another content server than the settings name ("file:///..."); empty keeps theirs.
-    std::string contentServerUrl;
+    std::string contentServerUrl = {};
 };
 
 // The localisation language that a device language code starts the run in: one of the six, and
