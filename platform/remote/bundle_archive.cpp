@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/remote/zip_library.h"
+
 namespace Quillon::Platform {
 
 namespace {
@@ -107,8 +109,17 @@ bool IsSafeEntryPath(const std::string& entry) {
     return true;
 }
 
+namespace {
+// libzip, or a BundleError saying why it is not there.
+void NeedZip() {
+    std::string missing;
+    if (!ZipLibrary().Available(&missing)) throw BundleError(missing);
+}
+}  // namespace
+
 void UnpackBundle(const std::filesystem::path& archive, const std::filesystem::path& destination, const UnpackLimits& limits) {
     CheckEntriesApart(archive);
+    NeedZip();
     int error = 0;
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!zip) {
@@ -163,6 +174,7 @@ void UnpackBundle(const std::filesystem::path& archive, const std::filesystem::p
 }
 
 void WriteBundle(const std::filesystem::path& archive, const std::vector<BundleFile>& files, bool store) {
+    NeedZip();
     int error = 0;
     std::filesystem::remove(archive);
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open(archive.c_str(), ZIP_CREATE | ZIP_EXCL, &error));

@@ -223,7 +223,7 @@ const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedT
         shaped.alphaBaked = bake != 255;
         shapedBytes_ += static_cast<size_t>(shaped.w) * shaped.h * 4;
         ++made_;
-        it = shaped_.emplace(std::move(key), shaped).first;
+        it = shaped_.emplace(std::move(key), std::move(shaped)).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
