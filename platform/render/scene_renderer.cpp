@@ -246,6 +246,10 @@ void SceneRenderer::Forget(std::map<const Texture*, CachedTexture>::iterator it)
     textures_.erase(it);
 }
 
+bool SceneRenderer::Fits(const CachedTexture& picture, Vector2 scale) {
+    return picture.fx >= 1 || (scale.x <= picture.fx * kScaleSlack && scale.y <= picture.fy * kScaleSlack);
+}
+
 Vector2 SceneRenderer::ScaleOf(const Texture& texture) const {
     const auto it = frameScale_.find(&texture);
     return it == frameScale_.end() ? Vector2{1, 1} : it->second;
@@ -256,8 +260,7 @@ SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<con
     if (!texture) return nullptr;
     bool own = false;  // decoded at its own size, after a draw that the decoded size did not fit
     if (auto it = textures_.find(texture.get()); it != textures_.end()) {
-        const bool fits = it->second.fx >= 1 || (scale.x <= it->second.fx * kScaleSlack && scale.y <= it->second.fy * kScaleSlack);
-        if (!it->second.owner.expired() && fits) return &it->second;
+        if (!it->second.owner.expired() && Fits(it->second, scale)) return &it->second;
         own = !it->second.owner.expired();
         Forget(it);
     }
@@ -381,7 +384,11 @@ void SceneRenderer::AddOps(const Quad& q, CachedTexture* picture, SDL_Texture* t
     }
     if (picture) texture = Original(*picture);
     if (picture && !texture) return;
+    const size_t before = out.size();
     DirectOps(q, texture, color, clip, out);
+    // An opaque picture drawn at its decoded size, untinted, replaces what is below it.
+    if (picture && picture->opaque && c.a == 255 && out.size() > before && out.back().kind == DrawOp::Kind::Copy)
+        out.back().blend = SDL_BLENDMODE_NONE;
 }
 
 void SceneRenderer::DrawInside(const Quad& q, SDL_Texture* texture, SDL_Color c, int w, int h) {
@@ -598,6 +605,13 @@ void SceneRenderer::DecodeAhead(Vector2 screen) {
         auto [it, fresh] = frameScale_.try_emplace(c.picture->get(), scale);
         if (!fresh) it->second = {std::max(it->second.x, scale.x), std::max(it->second.y, scale.y)};
     }
+    // Most frames show only pictures decoded already: then there is nothing to decode ahead.
+    const bool allDecoded = std::all_of(commands_.begin(), commands_.end(), [this](const Command& c) {
+        if (!c.picture || !*c.picture) return true;
+        const auto it = textures_.find(c.picture->get());
+        return it != textures_.end() && !it->second.owner.expired() && Fits(it->second, ScaleOf(**c.picture));
+    });
+    if (allDecoded) return;
     std::vector<DecodeJob> jobs;
     Cull(screen, &jobs);
     if (jobs.empty()) return;

@@ -145,6 +145,8 @@ private:
     // Pictures decoded ahead of this frame's culling, until it takes them.
     std::map<const Texture*, DecodedPicture> decodedAhead_;
     Vector2 ScaleOf(const Texture& texture) const;
+    // Whether the picture as decoded serves draws at `scale`.
+    static bool Fits(const CachedTexture& picture, Vector2 scale);
     // The picture decoded for draws at `scale`, or nullptr when it cannot be decoded. With
     // `ahead`, a picture not decoded at a fitting size yet is put there (once) instead.
     CachedTexture* PictureOf(const std::shared_ptr<const Texture>& texture, Vector2 scale, std::vector<DecodeJob>* ahead = nullptr);
