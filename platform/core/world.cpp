@@ -471,7 +471,7 @@ void World::RunUpdates() {
     // Tick), so the life of each is re-checked only once something has been.
     const size_t count = live_.size();
     const uint64_t freedBefore = freed_;
-    for (size_t i = 0; i < count && i < live_.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (freed_ != freedBefore && live_[i].life.expired()) continue;
         Component& c = *live_[i].component;
         if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
