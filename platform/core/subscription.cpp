@@ -24,9 +24,9 @@ void Subscription::AddTo(GameObject& owner) && { owner.Subscriptions().Add(std::
 void Subscription::AddTo(Component& owner) && { owner.Subscriptions().Add(std::move(*this)); }
 
 void SubscriptionBag::EndAll() {
-    while (!held_.empty()) {
-        std::vector<Subscription> ending = std::move(held_);
-        held_.clear();
+    while (!Empty()) {
+        std::vector<Subscription> ending = std::move(*held_);
+        held_->clear();
         for (Subscription& s : ending) s.Dispose();
     }
 }

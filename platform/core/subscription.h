@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <utility>
+#include <memory>
 #include <vector>
 
 namespace Quillon::Platform {
@@ -45,14 +46,19 @@ public:
     SubscriptionBag& operator=(const SubscriptionBag&) = delete;
     ~SubscriptionBag() { EndAll(); }
 
-    void Add(Subscription subscription) { held_.push_back(std::move(subscription)); }
+    void Add(Subscription subscription) {
+        if (!held_) held_ = std::make_unique<std::vector<Subscription>>();
+        held_->push_back(std::move(subscription));
+    }
     // A handle added while the bag ends (by a release that subscribes again) ends too.
     void EndAll();
-    size_t Size() const { return held_.size(); }
-    bool Empty() const { return held_.empty(); }
+    size_t Size() const { return held_ ? held_->size() : 0; }
+    bool Empty() const { return Size() == 0; }
 
 private:
-    std::vector<Subscription> held_;
+    // Every component and object has a bag and most never hold a handle: the list is made on the
+    // first one, so an empty bag is one pointer.
+    std::unique_ptr<std::vector<Subscription>> held_;
 };
 
 }  // namespace Quillon::Platform
