@@ -12,6 +12,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "bench/thread_cpu_clock.h"
 #include "home/object/room_list_file_operator.h"
 #include "tests/support/test_world.h"
 
@@ -20,20 +21,7 @@ using Quillon::Home::Scripts::RoomListFileOperator;
 
 namespace {
 
-// The processor time of this thread: on a busy machine it varies far less than the wall clock,
-// and both sides of a ratio are measured the same way.
-struct ThreadCpuClock {
-    using duration = std::chrono::nanoseconds;
-    using rep = duration::rep;
-    using period = duration::period;
-    using time_point = std::chrono::time_point<ThreadCpuClock>;
-    static constexpr bool is_steady = true;
-    static time_point now() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
+using Quillon::Bench::ThreadCpuClock;
 
 std::string Catalogue(int rooms) {
     nlohmann::json list = nlohmann::json::array();
