@@ -1,5 +1,4 @@
-// The authored names of LanguageType ("Japanese"), for the fields that hold a language. Only
-// registration .cpp files include this (it pulls in the JSON codecs).
+// The authored names of LanguageType ("Japanese"), for the fields that hold a language.
 #pragma once
 
 #include "common/language/language_type.h"

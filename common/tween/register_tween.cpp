@@ -19,31 +19,33 @@ struct EnumNames<TranType> {
 template <>
 struct FieldCodec<TweenType> : NoRefs {
     static std::string Kind() { return "TweenType set"; }
-    static Json Schema() {
-        const Json member = {{"enum", {"MOVE", "ROTATE", "SCALE", "FADE"}}};
-        return {{"anyOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, member, {{"type", "array"}, {"items", member}}}}};
+    static JsonValue Schema() {
+        const JsonValue member = JsonValue::Object({{"enum", JsonValue::Array({"MOVE", "ROTATE", "SCALE", "FADE"})}});
+        return JsonValue::Object(
+            {{"anyOf", JsonValue::Array({JsonValue::Object({{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}), member,
+                                         JsonValue::Object({{"type", "array"}, {"items", member}})})}});
     }
-    static void Read(const Json& j, TweenType& v, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            const long long n = j.get<long long>();
+    static void Read(JsonView j, TweenType& v, ReadContext& ctx) {
+        if (j.IsInteger()) {
+            const long long n = j.Integer();
             if (n < 0 || (n & ~31LL) != 0) ctx.Fail("no TweenType set has the number " + std::to_string(n));
             v = static_cast<TweenType>(n);
             return;
         }
-        if (j.is_string()) {
-            v = Member(j.get<std::string>(), ctx);
+        if (j.IsString()) {
+            v = Member(j.String(), ctx);
             return;
         }
-        if (j.is_array()) {
+        if (j.IsArray()) {
             int32_t bits = 0;
-            for (const Json& e : j) {
-                if (!e.is_string()) ctx.Fail("expected TweenType member names, found " + JsonTypeName(e));
-                bits |= static_cast<int32_t>(Member(e.get<std::string>(), ctx));
+            for (const JsonView e : j.Elements()) {
+                if (!e.IsString()) ctx.Fail(std::string("expected TweenType member names, found ") + e.TypeName());
+                bits |= static_cast<int32_t>(Member(e.String(), ctx));
             }
             v = static_cast<TweenType>(bits);
             return;
         }
-        ctx.Fail("expected a TweenType set (number, name or list of names), found " + JsonTypeName(j));
+        ctx.Fail(std::string("expected a TweenType set (number, name or list of names), found ") + j.TypeName());
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/content/content_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/content_error.h"
 
 namespace Quillon::Platform {

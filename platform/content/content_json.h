@@ -1,10 +1,10 @@
 // Reading JSON that comes from outside (room content, settings, walkthroughs): any fault of the
 // text is a ContentError naming the file, values nest no deeper than the code that walks them
-// can follow, and error texts quote values only as a short excerpt. Only .cpp files include
-// this header (it pulls in nlohmann-json).
+// can follow, and error texts quote values only as a short excerpt. For code that works on the
+// parser's values itself; field codecs read through JsonView (json_view.h) instead.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
-#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/json_value.h"
+#include "platform/content/json_view.h"
 
 namespace Quillon::Platform {
 
@@ -22,9 +24,9 @@ std::string ReadContext::Where() const {
 
 void ReadContext::Fail(const std::string& message) const { throw ContentError(Where() + ": " + message); }
 
-void FieldCodec<Color>::Read(const Json& j, Color& v, ReadContext& ctx) {
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
+void FieldCodec<Color>::Read(JsonView j, Color& v, ReadContext& ctx) {
+    if (j.IsString()) {
+        const std::string& s = j.String();
         auto hex = [&](size_t at) -> float {
             const std::string part = s.substr(at, 2);
             size_t used = 0;
@@ -55,23 +57,23 @@ namespace {
 constexpr size_t kMaxObjects = 50'000;
 constexpr int kMaxObjectDepth = 100;
 
-const std::set<std::string> kObjectKeys = {"name", "id", "tag", "active", "transform", "rect", "components", "children"};
-const std::set<std::string> kInstanceKeys = {"template", "name", "id", "active", "transform", "rect"};
-const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
-const std::set<std::string> kRectKeys = {"anchoredPosition", "size", "anchorMin", "anchorMax", "pivot", "position", "rotation", "scale"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name", "id", "tag", "active", "transform", "rect", "components", "children"};
+const std::set<std::string, std::less<>> kInstanceKeys = {"template", "name", "id", "active", "transform", "rect"};
+const std::set<std::string, std::less<>> kTransformKeys = {"position", "rotation", "scale"};
+const std::set<std::string, std::less<>> kRectKeys = {"anchoredPosition", "size", "anchorMin", "anchorMax", "pivot", "position", "rotation", "scale"};
 
 template <class T>
-void ReadKey(const Json& obj, const char* key, T& out, ReadContext& ctx) {
-    if (auto it = obj.find(key); it != obj.end()) {
+void ReadKey(JsonView obj, const char* key, T& out, ReadContext& ctx) {
+    if (const auto value = obj.Find(key)) {
         ctx.fields.push_back(key);
-        FieldCodec<T>::Read(*it, out, ctx);
+        FieldCodec<T>::Read(*value, out, ctx);
         ctx.fields.pop_back();
     }
 }
 
-void CheckKeys(const Json& obj, const std::set<std::string>& allowed, const char* what, ReadContext& ctx) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!allowed.contains(it.key())) ctx.Fail(std::string("unknown ") + what + " key '" + it.key() + "'");
+void CheckKeys(JsonView obj, const std::set<std::string, std::less<>>& allowed, const char* what, ReadContext& ctx) {
+    for (const JsonMember& m : obj.Members())
+        if (!allowed.contains(m.key)) ctx.Fail(std::string("unknown ") + what + " key '" + std::string(m.key) + "'");
 }
 
 class Parser {
@@ -85,38 +87,40 @@ public:
     size_t ObjectCount() const { return objects_; }
     int Depth() const { return depth_; }
 
-    ObjectPrototype ParseObject(const Json& j, const std::string& parentPath, int level = 1) {
+    ObjectPrototype ParseObject(JsonView j, const std::string& parentPath, int level = 1) {
         ctx_.objectPath = parentPath;
         ctx_.fields.clear();
-        if (!j.is_object()) ctx_.Fail("expected an object, found " + JsonTypeName(j));
+        if (!j.IsObject()) ctx_.Fail(std::string("expected an object, found ") + j.TypeName());
         ObjectPrototype p;
-        const bool isInstance = j.contains("template");
-        if (isInstance) LoadInstance(j, p);
-        auto name = j.find("name");
-        if (!isInstance && (name == j.end() || !name->is_string())) ctx_.Fail("an object needs a \"name\" string");
-        if (name != j.end()) {
-            if (!name->is_string()) ctx_.Fail("\"name\" must be a string");
-            p.name = name->get<std::string>();
+        const std::optional<JsonView> templateAddress = j.Find("template");
+        const bool isInstance = templateAddress.has_value();
+        if (isInstance) LoadInstance(*templateAddress, p);
+        const std::optional<JsonView> name = j.Find("name");
+        if (!isInstance && (!name || !name->IsString())) ctx_.Fail("an object needs a \"name\" string");
+        if (name) {
+            if (!name->IsString()) ctx_.Fail("\"name\" must be a string");
+            p.name = name->String();
         }
         const std::string path = parentPath.empty() ? p.name : parentPath + "/" + p.name;
         ctx_.objectPath = path;
         CheckKeys(j, isInstance ? kInstanceKeys : kObjectKeys, isInstance ? "template instance" : "object", ctx_);
         Count(isInstance ? p.instanceOf->objectCount : 1, level - 1 + (isInstance ? p.instanceOf->depth : 1));
-        p.overridesPlacement = j.contains("transform") || j.contains("rect");
+        const std::optional<JsonView> transform = j.Find("transform"), rectValue = j.Find("rect");
+        p.overridesPlacement = transform || rectValue;
         ReadKey(j, "id", p.contentId, ctx_);
         ReadKey(j, "tag", p.tag, ctx_);
         ReadKey(j, "active", p.active, ctx_);
-        if (j.contains("transform") && j.contains("rect")) ctx_.Fail("an object has either \"transform\" or \"rect\"");
-        if (auto t = j.find("transform"); t != j.end()) {
+        if (transform && rectValue) ctx_.Fail("an object has either \"transform\" or \"rect\"");
+        if (const auto& t = transform) {
             ctx_.fields = {"transform"};
-            if (!t->is_object()) ctx_.Fail("expected an object");
+            if (!t->IsObject()) ctx_.Fail("expected an object");
             CheckKeys(*t, kTransformKeys, "transform", ctx_);
             ReadPlacement(*t, p);
             ctx_.fields.clear();
         }
-        if (auto r = j.find("rect"); r != j.end()) {
+        if (const auto& r = rectValue) {
             ctx_.fields = {"rect"};
-            if (!r->is_object()) ctx_.Fail("expected an object");
+            if (!r->IsObject()) ctx_.Fail("expected an object");
             CheckKeys(*r, kRectKeys, "rect", ctx_);
             RectData rect;
             ReadKey(*r, "anchoredPosition", rect.anchoredPosition, ctx_);
@@ -131,13 +135,13 @@ public:
         if (!p.contentId.empty()) {
             if (!ids_.insert(p.contentId).second) ctx_.Fail("duplicate id '" + p.contentId + "'");
         }
-        if (auto cs = j.find("components"); cs != j.end()) {
-            if (!cs->is_array()) ctx_.Fail("\"components\" must be an array");
-            for (const Json& c : *cs) p.components.push_back(ParseComponent(c, path));
+        if (const auto cs = j.Find("components")) {
+            if (!cs->IsArray()) ctx_.Fail("\"components\" must be an array");
+            for (const JsonView c : cs->Elements()) p.components.push_back(ParseComponent(c, path));
         }
-        if (auto ch = j.find("children"); ch != j.end()) {
-            if (!ch->is_array()) ctx_.Fail("\"children\" must be an array");
-            for (const Json& c : *ch) p.children.push_back(ParseObject(c, path, level + 1));
+        if (const auto ch = j.Find("children")) {
+            if (!ch->IsArray()) ctx_.Fail("\"children\" must be an array");
+            for (const JsonView c : ch->Elements()) p.children.push_back(ParseObject(c, path, level + 1));
         }
         ctx_.objectPath = path;
         return p;
@@ -182,10 +186,10 @@ private:
     }
 
     // {"template": address, ...}: the template's root with this entry's overrides.
-    void LoadInstance(const Json& j, ObjectPrototype& p) {
+    void LoadInstance(JsonView templateAddress, ObjectPrototype& p) {
         ctx_.fields = {"template"};
         std::string address;
-        FieldCodec<std::string>::Read(j["template"], address, ctx_);
+        FieldCodec<std::string>::Read(templateAddress, address, ctx_);
         if (!ctx_.content) ctx_.Fail("template instances can only be loaded through a content store");
         try {
             p.instanceOf = ctx_.content->LoadTemplate(address);
@@ -203,35 +207,36 @@ private:
         p.rect = root.rect;
     }
 
-    void ReadPlacement(const Json& j, ObjectPrototype& p) {
+    void ReadPlacement(JsonView j, ObjectPrototype& p) {
         ReadKey(j, "position", p.position, ctx_);
         ReadKey(j, "rotation", p.euler, ctx_);
         ReadKey(j, "scale", p.scale, ctx_);
     }
 
-    ComponentPrototype ParseComponent(const Json& j, const std::string& path) {
+    ComponentPrototype ParseComponent(JsonView j, const std::string& path) {
         ctx_.objectPath = path;
         ctx_.fields.clear();
-        if (!j.is_object()) ctx_.Fail("a component must be an object, found " + JsonTypeName(j));
-        auto type = j.find("type");
-        if (type == j.end() || !type->is_string()) ctx_.Fail("a component needs a \"type\" string");
-        const std::string typeName = type->get<std::string>();
+        if (!j.IsObject()) ctx_.Fail(std::string("a component must be an object, found ") + j.TypeName());
+        const std::optional<JsonView> type = j.Find("type");
+        if (!type || !type->IsString()) ctx_.Fail("a component needs a \"type\" string");
+        const std::string& typeName = type->String();
         const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(typeName);
         if (!info) ctx_.Fail("unknown component type '" + typeName + "'");
         ComponentPrototype proto{info, info->create()};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "type") continue;
-            if (it.key() == "enabled") {
+        for (const JsonMember& m : j.Members()) {
+            if (m.key == "type") continue;
+            if (m.key == "enabled") {
                 ctx_.fields = {typeName + ".enabled"};
                 bool enabled = true;
-                FieldCodec<bool>::Read(it.value(), enabled, ctx_);
+                FieldCodec<bool>::Read(m.value, enabled, ctx_);
                 proto.value->SetEnabled(enabled);
                 continue;
             }
-            const FieldInfo* field = info->FindField(it.key());
-            ctx_.fields = {typeName + "." + it.key()};
+            const std::string key(m.key);
+            const FieldInfo* field = info->FindField(key);
+            ctx_.fields = {typeName + "." + key};
             if (!field) ctx_.Fail("unknown field");
-            field->read(*proto.value, it.value(), ctx_);
+            field->read(*proto.value, m.value, ctx_);
         }
         ctx_.fields.clear();
         return proto;
@@ -246,15 +251,16 @@ private:
 }  // namespace
 
 ScenePrototype ParseScene(const std::string& text, const std::string& file, ContentSource* content) {
-    const Json j = ParseContentJson(text, file);
-    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-        throw ContentError(file + ": a scene file is {\"objects\": [...]}");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects") throw ContentError(file + ": unknown scene key '" + it.key() + "'");
+    const JsonValue document = JsonValue::Parse(text, file);
+    const JsonView j = document.View();
+    const std::optional<JsonView> objects = j.Find("objects");
+    if (!objects || !objects->IsArray()) throw ContentError(file + ": a scene file is {\"objects\": [...]}");
+    for (const JsonMember& m : j.Members())
+        if (m.key != "objects") throw ContentError(file + ": unknown scene key '" + std::string(m.key) + "'");
     Parser parser(file, content);
     ScenePrototype scene;
     scene.address = file;
-    for (const Json& o : j["objects"]) scene.objects.push_back(parser.ParseObject(o, ""));
+    for (const JsonView o : objects->Elements()) scene.objects.push_back(parser.ParseObject(o, ""));
     std::vector<const ObjectPrototype*> roots;
     for (const auto& o : scene.objects) roots.push_back(&o);
     parser.CheckReferences(roots);
@@ -262,11 +268,11 @@ ScenePrototype ParseScene(const std::string& text, const std::string& file, Cont
 }
 
 Template ParseTemplate(const std::string& text, const std::string& file, ContentSource* content) {
-    const Json j = ParseContentJson(text, file);
+    const JsonValue document = JsonValue::Parse(text, file);
     Parser parser(file, content);
     Template t;
     t.address = file;
-    t.root = parser.ParseObject(j, "");
+    t.root = parser.ParseObject(document.View(), "");
     parser.CheckReferences({&t.root});
     t.objectCount = parser.ObjectCount();
     t.depth = parser.Depth();

@@ -1,27 +1,25 @@
-// How authored field values are read from content JSON, one codec per C++ type. Only the .cpp
-// files that register component types include this header (it pulls in nlohmann-json).
+// How authored field values are read from content JSON, one codec per C++ type: Read takes the
+// value through JsonView and Schema builds the JSON Schema of the values it accepts.
 #pragma once
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/content/content_error.h"
-#include "platform/content/content_json.h"
+#include "platform/content/json_value.h"
+#include "platform/content/json_view.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
 
 namespace Quillon::Platform {
-
-using Json = nlohmann::json;
 
 // Specialise for an enumeration: static constexpr std::pair<E, const char*> values[] = {...};
 template <class E>
@@ -44,47 +42,66 @@ struct FieldCodec;
 namespace detail {
 // A JSON number as T, refusing what T cannot hold: 1e300 would load as infinity.
 template <class T>
-T FiniteNumber(const Json& j, ReadContext& ctx) {
-    const T v = j.get<T>();
-    if (!std::isfinite(v)) ctx.Fail("the number " + j.dump() + " is out of range for a float");
+    requires std::is_floating_point_v<T>
+T FiniteNumber(JsonView j, ReadContext& ctx) {
+    T v;
+    if constexpr (std::is_same_v<T, float>)
+        v = j.Float();
+    else
+        v = static_cast<T>(j.Double());
+    if (!std::isfinite(v)) ctx.Fail("the number " + j.Dump() + " is out of range for a float");
     return v;
 }
-}  // namespace detail
 
-inline std::string JsonTypeName(const Json& j) { return j.type_name(); }
-
-namespace detail {
 // The JSON Schema of a field type's values: its codec's own, or any value for a codec that gives
 // none.
 template <class F>
-Json SchemaOf() {
+JsonValue SchemaOf() {
     if constexpr (requires { FieldCodec<F>::Schema(); })
         return FieldCodec<F>::Schema();
     else
-        return Json::object();
+        return JsonValue::Object();
+}
+
+// {"type": type}: the schema of the values of one JSON type.
+inline JsonValue TypeSchema(const char* type) { return JsonValue::Object({{"type", type}}); }
+
+// The member names of an enumeration, as one schema.
+template <class E>
+JsonValue EnumNamesSchema() {
+    JsonValue names = JsonValue::Array();
+    for (const auto& [value, name] : EnumNames<E>::values) names.Append(name);
+    return JsonValue::Object({{"enum", names}});
 }
 
 // An enumeration is authored by member name or by stored number.
 template <class E>
-Json EnumSchema() {
-    Json names = Json::array(), numbers = Json::array();
-    for (const auto& [value, name] : EnumNames<E>::values) {
-        names.push_back(name);
-        numbers.push_back(static_cast<long long>(value));
-    }
-    return {{"anyOf", {{{"enum", names}}, {{"enum", numbers}}}}};
+JsonValue EnumSchema() {
+    JsonValue numbers = JsonValue::Array();
+    for (const auto& [value, name] : EnumNames<E>::values) numbers.Append(static_cast<long long>(value));
+    return JsonValue::Object({{"anyOf", JsonValue::Array({EnumNamesSchema<E>(), JsonValue::Object({{"enum", numbers}})})}});
 }
 
 // A vector is an array of numbers or an object of named components.
-inline Json VectorSchema(int minItems, int maxItems, std::initializer_list<const char*> names) {
-    Json properties = Json::object();
-    for (const char* n : names) properties[n] = {{"type", "number"}};
-    return {{"anyOf",
-             {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", minItems}, {"maxItems", maxItems}},
-              {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}}}}};
+inline JsonValue VectorSchema(int minItems, int maxItems, std::initializer_list<const char*> names) {
+    JsonValue properties = JsonValue::Object();
+    for (const char* n : names) properties.Set(n, TypeSchema("number"));
+    return JsonValue::Object(
+        {{"anyOf", JsonValue::Array({JsonValue::Object({{"type", "array"},
+                                                         {"items", TypeSchema("number")},
+                                                         {"minItems", minItems},
+                                                         {"maxItems", maxItems}}),
+                                      JsonValue::Object({{"type", "object"}, {"properties", properties}, {"additionalProperties", false}})})}});
 }
 
-inline Json RefSchema() { return {{"type", {"string", "null"}}, {"pattern", "^#."}}; }
+// A value that may also be null: {"type": [type, "null"]}.
+inline JsonValue NullableSchema(const char* type) { return JsonValue::Object({{"type", JsonValue::Array({type, "null"})}}); }
+
+inline JsonValue RefSchema() {
+    JsonValue schema = NullableSchema("string");
+    schema.Set("pattern", "^#.");
+    return schema;
+}
 }  // namespace detail
 
 // Codecs for plain values have no references.
@@ -99,10 +116,10 @@ struct NoRefs {
 template <>
 struct FieldCodec<bool> : NoRefs {
     static std::string Kind() { return "bool"; }
-    static Json Schema() { return {{"type", "boolean"}}; }
-    static void Read(const Json& j, bool& v, ReadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected bool, found " + JsonTypeName(j));
-        v = j.get<bool>();
+    static JsonValue Schema() { return detail::TypeSchema("boolean"); }
+    static void Read(JsonView j, bool& v, ReadContext& ctx) {
+        if (!j.IsBool()) ctx.Fail(std::string("expected bool, found ") + j.TypeName());
+        v = j.Bool();
     }
 };
 
@@ -110,17 +127,18 @@ template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "int"; }
-    static Json Schema() { return {{"type", "integer"}}; }
-    static void Read(const Json& j, T& v, ReadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected int, found " + JsonTypeName(j));
-        // nlohmann converts out-of-range numbers by wrapping them, so the range is checked here.
+    static JsonValue Schema() { return detail::TypeSchema("integer"); }
+    static void Read(JsonView j, T& v, ReadContext& ctx) {
+        if (!j.IsInteger()) ctx.Fail(std::string("expected int, found ") + j.TypeName());
+        // A number is held as long long or, written without a sign, as unsigned long long; either
+        // is checked against T before it is narrowed.
         using Limits = std::numeric_limits<T>;
-        const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())
-                                                 : std::in_range<T>(j.get<long long>());
+        const bool fits = j.IsUnsigned() ? j.Unsigned() <= static_cast<unsigned long long>(Limits::max())
+                                         : std::in_range<T>(j.Integer());
         if (!fits)
-            ctx.Fail("the number " + j.dump() + " is out of range (" + std::to_string(Limits::min()) + " to " +
+            ctx.Fail("the number " + j.Dump() + " is out of range (" + std::to_string(Limits::min()) + " to " +
                      std::to_string(Limits::max()) + ")");
-        v = j.get<T>();
+        v = j.IsUnsigned() ? static_cast<T>(j.Unsigned()) : static_cast<T>(j.Integer());
     }
 };
 
@@ -128,9 +146,9 @@ template <class T>
     requires std::is_floating_point_v<T>
 struct FieldCodec<T> : NoRefs {
     static std::string Kind() { return "float"; }
-    static Json Schema() { return {{"type", "number"}}; }
-    static void Read(const Json& j, T& v, ReadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected float, found " + JsonTypeName(j));
+    static JsonValue Schema() { return detail::TypeSchema("number"); }
+    static void Read(JsonView j, T& v, ReadContext& ctx) {
+        if (!j.IsNumber()) ctx.Fail(std::string("expected float, found ") + j.TypeName());
         v = detail::FiniteNumber<T>(j, ctx);
     }
 };
@@ -138,10 +156,10 @@ struct FieldCodec<T> : NoRefs {
 template <>
 struct FieldCodec<std::string> : NoRefs {
     static std::string Kind() { return "string"; }
-    static Json Schema() { return {{"type", "string"}}; }
-    static void Read(const Json& j, std::string& v, ReadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected string, found " + JsonTypeName(j));
-        v = j.get<std::string>();
+    static JsonValue Schema() { return detail::TypeSchema("string"); }
+    static void Read(JsonView j, std::string& v, ReadContext& ctx) {
+        if (!j.IsString()) ctx.Fail(std::string("expected string, found ") + j.TypeName());
+        v = j.String();
     }
 };
 
@@ -149,18 +167,18 @@ struct FieldCodec<std::string> : NoRefs {
 template <IsNamedEnum E>
 struct FieldCodec<E> : NoRefs {
     static std::string Kind() { return "enum"; }
-    static Json Schema() { return detail::EnumSchema<E>(); }
-    static void Read(const Json& j, E& v, ReadContext& ctx) {
-        if (j.is_string()) {
+    static JsonValue Schema() { return detail::EnumSchema<E>(); }
+    static void Read(JsonView j, E& v, ReadContext& ctx) {
+        if (j.IsString()) {
             for (const auto& [value, name] : EnumNames<E>::values)
-                if (j.get<std::string>() == name) {
+                if (j.String() == name) {
                     v = value;
                     return;
                 }
-            ctx.Fail("unknown enumeration member '" + j.get<std::string>() + "'");
+            ctx.Fail("unknown enumeration member '" + j.String() + "'");
         }
-        if (j.is_number_integer()) {
-            const auto n = j.get<long long>();
+        if (j.IsInteger()) {
+            const auto n = j.Integer();
             for (const auto& [value, name] : EnumNames<E>::values)
                 if (static_cast<long long>(value) == n) {
                     v = value;
@@ -168,27 +186,27 @@ struct FieldCodec<E> : NoRefs {
                 }
             ctx.Fail("no enumeration member has the number " + std::to_string(n));
         }
-        ctx.Fail("expected an enumeration name or number, found " + JsonTypeName(j));
+        ctx.Fail(std::string("expected an enumeration name or number, found ") + j.TypeName());
     }
 };
 
 namespace detail {
-inline float ReadComponentFloat(const Json& j, const char* key, size_t index, float fallback, ReadContext& ctx) {
-    const Json* v = nullptr;
-    if (j.is_array()) {
-        if (index < j.size()) v = &j[index];
-    } else if (auto it = j.find(key); it != j.end()) {
-        v = &*it;
+inline float ReadComponentFloat(JsonView j, const char* key, size_t index, float fallback, ReadContext& ctx) {
+    std::optional<JsonView> v;
+    if (j.IsArray()) {
+        if (index < j.Size()) v = j[index];
+    } else {
+        v = j.Find(key);
     }
     if (!v) return fallback;
-    if (!v->is_number()) ctx.Fail(std::string("expected a number for '") + key + "', found " + JsonTypeName(*v));
+    if (!v->IsNumber()) ctx.Fail(std::string("expected a number for '") + key + "', found " + v->TypeName());
     return FiniteNumber<float>(*v, ctx);
 }
-inline void CheckVectorShape(const Json& j, size_t minSize, size_t maxSize, const char* kind, ReadContext& ctx) {
-    if (j.is_array()) {
-        if (j.size() < minSize || j.size() > maxSize) ctx.Fail(std::string("expected ") + kind + " as an array of " + std::to_string(minSize) + (minSize == maxSize ? "" : " to " + std::to_string(maxSize)) + " numbers");
-    } else if (!j.is_object()) {
-        ctx.Fail(std::string("expected ") + kind + ", found " + JsonTypeName(j));
+inline void CheckVectorShape(JsonView j, size_t minSize, size_t maxSize, const char* kind, ReadContext& ctx) {
+    if (j.IsArray()) {
+        if (j.Size() < minSize || j.Size() > maxSize) ctx.Fail(std::string("expected ") + kind + " as an array of " + std::to_string(minSize) + (minSize == maxSize ? "" : " to " + std::to_string(maxSize)) + " numbers");
+    } else if (!j.IsObject()) {
+        ctx.Fail(std::string("expected ") + kind + ", found " + j.TypeName());
     }
 }
 }  // namespace detail
@@ -196,8 +214,8 @@ inline void CheckVectorShape(const Json& j, size_t minSize, size_t maxSize, cons
 template <>
 struct FieldCodec<Vector2> : NoRefs {
     static std::string Kind() { return "Vector2"; }
-    static Json Schema() { return detail::VectorSchema(2, 2, {"x", "y"}); }
-    static void Read(const Json& j, Vector2& v, ReadContext& ctx) {
+    static JsonValue Schema() { return detail::VectorSchema(2, 2, {"x", "y"}); }
+    static void Read(JsonView j, Vector2& v, ReadContext& ctx) {
         detail::CheckVectorShape(j, 2, 2, "Vector2", ctx);
         v = {detail::ReadComponentFloat(j, "x", 0, 0, ctx), detail::ReadComponentFloat(j, "y", 1, 0, ctx)};
     }
@@ -206,8 +224,8 @@ struct FieldCodec<Vector2> : NoRefs {
 template <>
 struct FieldCodec<Vector3> : NoRefs {
     static std::string Kind() { return "Vector3"; }
-    static Json Schema() { return detail::VectorSchema(2, 3, {"x", "y", "z"}); }
-    static void Read(const Json& j, Vector3& v, ReadContext& ctx) {
+    static JsonValue Schema() { return detail::VectorSchema(2, 3, {"x", "y", "z"}); }
+    static void Read(JsonView j, Vector3& v, ReadContext& ctx) {
         detail::CheckVectorShape(j, 2, 3, "Vector3", ctx);
         v = {detail::ReadComponentFloat(j, "x", 0, 0, ctx), detail::ReadComponentFloat(j, "y", 1, 0, ctx),
              detail::ReadComponentFloat(j, "z", 2, 0, ctx)};
@@ -218,8 +236,12 @@ struct FieldCodec<Vector3> : NoRefs {
 template <>
 struct FieldCodec<Color> : NoRefs {
     static std::string Kind() { return "Color"; }
-    static Json Schema() { return {{"anyOf", {detail::VectorSchema(3, 4, {"r", "g", "b", "a"}), {{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}}}}}; }
-    static void Read(const Json& j, Color& v, ReadContext& ctx);
+    static JsonValue Schema() {
+        JsonValue hex = detail::TypeSchema("string");
+        hex.Set("pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$");
+        return JsonValue::Object({{"anyOf", JsonValue::Array({detail::VectorSchema(3, 4, {"r", "g", "b", "a"}), hex})}});
+    }
+    static void Read(JsonView j, Color& v, ReadContext& ctx);
 };
 
 template <>
@@ -237,14 +259,14 @@ struct Record<Rect> {
 template <class T>
 struct FieldCodec<AssetRef<T>> : NoRefs {
     static std::string Kind() { return "asset address"; }
-    static Json Schema() { return {{"type", {"string", "null"}}}; }
-    static void Read(const Json& j, AssetRef<T>& v, ReadContext& ctx) {
-        if (j.is_null()) {
+    static JsonValue Schema() { return detail::NullableSchema("string"); }
+    static void Read(JsonView j, AssetRef<T>& v, ReadContext& ctx) {
+        if (j.IsNull()) {
             v.address.clear();
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an asset address, found " + JsonTypeName(j));
-        v.address = j.get<std::string>();
+        if (!j.IsString()) ctx.Fail(std::string("expected an asset address, found ") + j.TypeName());
+        v.address = j.String();
         if (ctx.content) {
             try {
                 ctx.content->CheckLaterAddress(v.address, {".json"});
@@ -261,16 +283,16 @@ template <class T>
     requires requires(ContentSource& c, const std::string& a) { AssetLoader<T>::Load(c, a); }
 struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
     static std::string Kind() { return "asset address"; }
-    static Json Schema() { return {{"type", {"string", "null"}}}; }
-    static void Read(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx) {
-        if (j.is_null()) {
+    static JsonValue Schema() { return detail::NullableSchema("string"); }
+    static void Read(JsonView j, std::shared_ptr<const T>& v, ReadContext& ctx) {
+        if (j.IsNull()) {
             v.reset();
             return;
         }
-        if (!j.is_string()) ctx.Fail("expected an asset address, found " + JsonTypeName(j));
+        if (!j.IsString()) ctx.Fail(std::string("expected an asset address, found ") + j.TypeName());
         if (!ctx.content) ctx.Fail("assets can only be loaded through a content store");
         try {
-            v = ctx.content->LoadAsset<T>(j.get<std::string>());
+            v = ctx.content->LoadAsset<T>(j.String());
         } catch (const ContentError& e) {
             ctx.Fail(e.what());
         }
@@ -278,11 +300,11 @@ struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
 };
 
 namespace detail {
-inline std::string ReadRefId(const Json& j, ReadContext& ctx) {
-    if (j.is_null()) return {};
-    if (!j.is_string() || j.get<std::string>().size() < 2 || j.get<std::string>()[0] != '#')
-        ctx.Fail("expected a reference \"#id\", found " + JsonExcerpt(j));
-    return j.get<std::string>().substr(1);
+inline std::string ReadRefId(JsonView j, ReadContext& ctx) {
+    if (j.IsNull()) return {};
+    if (!j.IsString() || j.String().size() < 2 || j.String()[0] != '#')
+        ctx.Fail("expected a reference \"#id\", found " + j.Excerpt());
+    return j.String().substr(1);
 }
 }  // namespace detail
 
@@ -290,8 +312,8 @@ template <>
 struct FieldCodec<ObjectRef> {
     static constexpr bool hasRefs = true;
     static std::string Kind() { return "object reference"; }
-    static Json Schema() { return detail::RefSchema(); }
-    static void Read(const Json& j, ObjectRef& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
+    static JsonValue Schema() { return detail::RefSchema(); }
+    static void Read(JsonView j, ObjectRef& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
     static void Resolve(ObjectRef& v, const RefResolver& resolve) {
         if (!v.id.empty()) v.target = resolve(v.id);
     }
@@ -304,8 +326,8 @@ template <class T>
 struct FieldCodec<ComponentRef<T>> {
     static constexpr bool hasRefs = true;
     static std::string Kind() { return "component reference"; }
-    static Json Schema() { return detail::RefSchema(); }
-    static void Read(const Json& j, ComponentRef<T>& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
+    static JsonValue Schema() { return detail::RefSchema(); }
+    static void Read(JsonView j, ComponentRef<T>& v, ReadContext& ctx) { v.id = detail::ReadRefId(j, ctx); }
     static void Resolve(ComponentRef<T>& v, const RefResolver& resolve) {
         if (v.id.empty()) return;
         GameObject* o = resolve(v.id);
@@ -327,12 +349,12 @@ struct FieldCodec<std::vector<T>> {
     using Inner = FieldCodec<T>;
     static constexpr bool hasRefs = Inner::hasRefs;
     static std::string Kind() { return "list of " + Inner::Kind(); }
-    static Json Schema() { return {{"type", "array"}, {"items", detail::SchemaOf<T>()}}; }
-    static void Read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected " + Kind() + ", found " + JsonTypeName(j));
+    static JsonValue Schema() { return JsonValue::Object({{"type", "array"}, {"items", detail::SchemaOf<T>()}}); }
+    static void Read(JsonView j, std::vector<T>& v, ReadContext& ctx) {
+        if (!j.IsArray()) ctx.Fail("expected " + Kind() + ", found " + j.TypeName());
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        v.resize(j.Size());
+        for (size_t i = 0; i < j.Size(); ++i) {
             ctx.fields.push_back("[" + std::to_string(i) + "]");
             Inner::Read(j[i], v[i], ctx);
             ctx.fields.pop_back();
@@ -361,23 +383,23 @@ template <IsRecord R>
 struct FieldCodec<R> {
     static constexpr bool hasRefs = detail::RecordHasRefs<R>();
     static std::string Kind() { return Record<R>::name; }
-    static Json Schema() {
-        Json properties = Json::object();
-        Record<R>::Fields([&]<class F>(const char* name, F R::*) { properties[name] = detail::SchemaOf<F>(); });
-        return {{"type", "object"}, {"properties", properties}, {"additionalProperties", false}};
+    static JsonValue Schema() {
+        JsonValue properties = JsonValue::Object();
+        Record<R>::Fields([&]<class F>(const char* name, F R::*) { properties.Set(name, detail::SchemaOf<F>()); });
+        return JsonValue::Object({{"type", "object"}, {"properties", properties}, {"additionalProperties", false}});
     }
-    static void Read(const Json& j, R& v, ReadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected " + Kind() + " as an object, found " + JsonTypeName(j));
-        for (auto it = j.begin(); it != j.end(); ++it) {
+    static void Read(JsonView j, R& v, ReadContext& ctx) {
+        if (!j.IsObject()) ctx.Fail("expected " + Kind() + " as an object, found " + j.TypeName());
+        for (const JsonMember& m : j.Members()) {
             bool known = false;
             Record<R>::Fields([&]<class F>(const char* name, F R::*member) {
-                if (known || it.key() != name) return;
+                if (known || m.key != name) return;
                 known = true;
                 ctx.fields.push_back(std::string(".") + name);
-                FieldCodec<F>::Read(it.value(), v.*member, ctx);
+                FieldCodec<F>::Read(m.value, v.*member, ctx);
                 ctx.fields.pop_back();
             });
-            if (!known) ctx.Fail("unknown field '" + it.key() + "' of " + Kind());
+            if (!known) ctx.Fail("unknown field '" + std::string(m.key) + "' of " + Kind());
         }
     }
     static void Resolve(R& v, const RefResolver& resolve) {
@@ -408,8 +430,8 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, C>
     ComponentBuilder& Field(std::string name, F Owner::*member) {
-        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().dump(),
-                                [member](Component& c, const Json& j, ReadContext& ctx) {
+        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().Dump(),
+                                [member](Component& c, JsonView j, ReadContext& ctx) {
                                     FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx);
                                 },
                                 [member](Component& to, const Component& from) {

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace Quillon::Platform {
 
 class GameObject;
+class JsonView;
 struct ObjectPrototype;
 struct ReadContext;
 
@@ -35,7 +34,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and the validator: "int", "list of StateSet", ...
     std::string schema;  // the JSON Schema of its values, as JSON text (editors complete and check fields with it)
-    std::function<void(Component&, const nlohmann::json&, ReadContext&)> read;
+    std::function<void(Component&, JsonView, ReadContext&)> read;
     // Copies the field's value from a prototype to a fresh instance of the same type.
     std::function<void(Component& to, const Component& from)> copy;
 };

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "platform/content/content_error.h"
-#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/json_value.h"
 
 namespace Quillon::Platform {
 
@@ -75,9 +75,9 @@ std::shared_ptr<const Sprite> AssetLoader<Sprite>::Load(ContentSource& content, 
         std::ifstream in(*sidecar, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ReadContext ctx{sidecar->string(), "", {}, nullptr};
-        const Json j = ParseContentJson(text, ctx.file);
+        const JsonValue j = JsonValue::Parse(text, ctx.file);
         SpriteSidecar side;
-        FieldCodec<SpriteSidecar>::Read(j, side, ctx);
+        FieldCodec<SpriteSidecar>::Read(j.View(), side, ctx);
         if (side.rect.width > 0 && side.rect.height > 0) sprite->rect = side.rect;
         sprite->pivot = side.pivot;
         if (side.pixelsPerUnit <= 0) ctx.Fail("pixelsPerUnit must be positive");

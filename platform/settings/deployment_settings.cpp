@@ -5,8 +5,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/content/content_json.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/json_value.h"
 #include "platform/core/run_service.h"
 
 namespace Quillon::Platform {
@@ -109,9 +109,9 @@ std::string ResolveServerUrl(std::string url, const std::filesystem::path& setti
 DeploymentSettings DeploymentSettings::Parse(const std::string& json, const std::filesystem::path& file) {
     ReadContext ctx;
     ctx.file = file.string();
-    const Json j = ParseContentJson(json, ctx.file);
+    const JsonValue j = JsonValue::Parse(json, ctx.file);
     DeploymentSettings s;
-    FieldCodec<DeploymentSettings>::Read(j, s, ctx);
+    FieldCodec<DeploymentSettings>::Read(j.View(), s, ctx);
     auto fail = [&](const char* field, const std::string& message) {
         ctx.fields = {std::string(".") + field};
         ctx.Fail(message);

@@ -1,5 +1,4 @@
 // How authored content writes easing curves and loop types: by member name or by stored number.
-// Only registration .cpp files include this (it pulls in the JSON codecs).
 #pragma once
 
 #include <string>
@@ -37,21 +36,23 @@ struct EnumNames<Ease> {
 template <>
 struct FieldCodec<Ease> : NoRefs {
     static std::string Kind() { return "enum"; }
-    static Json Schema() { return {{"anyOf", {detail::EnumSchema<Ease>()["anyOf"][0], {{"type", "integer"}}}}}; }
-    static void Read(const Json& j, Ease& v, ReadContext& ctx) {
-        if (j.is_number_integer()) {
-            v = static_cast<Ease>(j.get<int32_t>());
+    static JsonValue Schema() {
+        return JsonValue::Object({{"anyOf", JsonValue::Array({detail::EnumNamesSchema<Ease>(), detail::TypeSchema("integer")})}});
+    }
+    static void Read(JsonView j, Ease& v, ReadContext& ctx) {
+        if (j.IsInteger()) {
+            v = static_cast<Ease>(static_cast<int32_t>(j.Integer()));
             return;
         }
-        if (j.is_string()) {
+        if (j.IsString()) {
             for (const auto& [value, name] : EnumNames<Ease>::values)
-                if (j.get<std::string>() == name) {
+                if (j.String() == name) {
                     v = value;
                     return;
                 }
-            ctx.Fail("unknown ease '" + j.get<std::string>() + "'");
+            ctx.Fail("unknown ease '" + j.String() + "'");
         }
-        ctx.Fail("expected an ease name or number, found " + JsonTypeName(j));
+        ctx.Fail(std::string("expected an ease name or number, found ") + j.TypeName());
     }
 };
 

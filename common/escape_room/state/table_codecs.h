@@ -1,10 +1,10 @@
 // How authored tables are read from content: an array of {"key": ..., "value": ...} objects in
-// authored order. Include only in the .cpp files that register component types (it pulls in the
-// content codecs and nlohmann-json).
+// authored order.
 #pragma once
 
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -33,24 +33,25 @@ struct FieldCodec<T> {
     static constexpr bool hasRefs = FieldCodec<Value>::hasRefs;
 
     static std::string Kind() { return "list of key/value pairs of " + FieldCodec<Value>::Kind(); }
-    static Json Schema() {
-        const Json pair = {{"type", "object"},
-                           {"properties", {{"key", detail::SchemaOf<Key>()}, {"value", detail::SchemaOf<Value>()}}},
-                           {"required", {"key", "value"}},
-                           {"additionalProperties", false}};
-        return {{"type", "array"}, {"items", pair}};
+    static JsonValue Schema() {
+        const JsonValue pair = JsonValue::Object(
+            {{"type", "object"},
+             {"properties", JsonValue::Object({{"key", detail::SchemaOf<Key>()}, {"value", detail::SchemaOf<Value>()}})},
+             {"required", JsonValue::Array({"key", "value"})},
+             {"additionalProperties", false}});
+        return JsonValue::Object({{"type", "array"}, {"items", pair}});
     }
 
-    static void Read(const Json& j, T& table, ReadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected " + Kind() + ", found " + JsonTypeName(j));
+    static void Read(JsonView j, T& table, ReadContext& ctx) {
+        if (!j.IsArray()) ctx.Fail("expected " + Kind() + ", found " + j.TypeName());
         std::vector<Pair> list;
-        list.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        list.reserve(j.Size());
+        for (size_t i = 0; i < j.Size(); ++i) {
             ctx.fields.push_back("[" + std::to_string(i) + "]");
-            const Json& entry = j[i];
-            if (!entry.is_object()) ctx.Fail("expected a {\"key\", \"value\"} object, found " + JsonTypeName(entry));
-            for (auto it = entry.begin(); it != entry.end(); ++it)
-                if (it.key() != "key" && it.key() != "value") ctx.Fail("unknown field '" + it.key() + "' of a key/value pair");
+            const JsonView entry = j[i];
+            if (!entry.IsObject()) ctx.Fail(std::string("expected a {\"key\", \"value\"} object, found ") + entry.TypeName());
+            for (const JsonMember& m : entry.Members())
+                if (m.key != "key" && m.key != "value") ctx.Fail("unknown field '" + std::string(m.key) + "' of a key/value pair");
             Key key{};
             Value value{};
             ReadMember(entry, "key", key, ctx);
@@ -78,11 +79,11 @@ struct FieldCodec<T> {
 
 private:
     template <class M>
-    static void ReadMember(const Json& entry, const char* name, M& member, ReadContext& ctx) {
-        const auto it = entry.find(name);
-        if (it == entry.end()) ctx.Fail(std::string("a key/value pair needs '") + name + "'");
+    static void ReadMember(JsonView entry, const char* name, M& member, ReadContext& ctx) {
+        const std::optional<JsonView> value = entry.Find(name);
+        if (!value) ctx.Fail(std::string("a key/value pair needs '") + name + "'");
         ctx.fields.push_back(std::string(".") + name);
-        FieldCodec<M>::Read(*it, member, ctx);
+        FieldCodec<M>::Read(*value, member, ctx);
         ctx.fields.pop_back();
     }
 };
@@ -93,8 +94,8 @@ template <class R>
 struct FieldCodec<std::shared_ptr<R>> {
     static constexpr bool hasRefs = FieldCodec<R>::hasRefs;
     static std::string Kind() { return FieldCodec<R>::Kind(); }
-    static Json Schema() { return FieldCodec<R>::Schema(); }
-    static void Read(const Json& j, std::shared_ptr<R>& v, ReadContext& ctx) {
+    static JsonValue Schema() { return FieldCodec<R>::Schema(); }
+    static void Read(JsonView j, std::shared_ptr<R>& v, ReadContext& ctx) {
         auto record = std::make_shared<R>();
         FieldCodec<R>::Read(j, *record, ctx);
         v = std::move(record);

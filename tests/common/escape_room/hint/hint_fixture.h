@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,19 +44,8 @@ protected:
                 t.WriteContent(std::string("Hint/") + name + kind + ".json", std::string(R"({"name": ")") + name + " " + kind + R"("})");
     }
 
-    static nlohmann::json Managers(const HintRoom& room) {
-        nlohmann::json puzzles = nlohmann::json::array();
-        for (const auto& [hint, states] : room.puzzles) puzzles.push_back({{"targetHintName", hint}, {"clearCheckStateNames", states}});
-        nlohmann::json panels = nlohmann::json::array();
-        for (const char* name : {"HintA", "HintB", "HintC"})
-            panels.push_back({{"key", name},
-                              {"value", {{"hintPrefab", std::string("Hint/") + name + "Hint"}, {"answerPrefab", std::string("Hint/") + name + "Answer"}}}});
-        return {{"name", "RoomManagers"},
-                {"components",
-                 {{{"type", "StateManager"}, {"stateNameList", room.states}},
-                  {{"type", "HintManager"}, {"_hintCanvasPrefab", "Hint/HintCanvas"}, {"mysteryInfoList", puzzles}, {"hintAnswerUI", panels}},
-                  {{"type", "HintReleaseManager"}, {"hintNameList", room.hintNames}}}}};
-    }
+    // The managers' object as content JSON text.
+    static std::string Managers(const HintRoom& room);
 
     // Loads the main scene, replacing the one before: a new start of the room.
     // The room's states are saved beforehand, so that the state store starts quietly and the log
@@ -68,8 +55,7 @@ protected:
         for (const std::string& name : room.states) states[name] = 0;
         t.save->Save(GameManager::RoomKey("AllStates"), states);
         t.save->Save(GameManager::RoomKey("ItemFirstGetStates"), Platform::SaveBoolMap{});
-        nlohmann::json scene = {{"objects", {Managers(room)}}};
-        t.world.LoadSceneNow(Platform::ParseScene(scene.dump(), "room1/Scenes/Main.json"));
+        t.world.LoadSceneNow(Platform::ParseScene(R"({"objects": [)" + Managers(room) + "]}", "room1/Scenes/Main.json"));
     }
 
     HintManager& Hints() const { return *HintManager::Instance(); }

@@ -101,7 +101,7 @@ TEST_F(HintReleaseTest, ASecondCopyRemovesItselfWithoutSaving) {
     Start();
     Releases().hintReleaseStates["HintA"] = 1;
     Releases().SaveHintReleaseStates();
-    t.world.Instantiate(Quillon::Platform::ParseTemplate(Managers(HintRoom{}).dump(), "Copy.json"));
+    t.world.Instantiate(Quillon::Platform::ParseTemplate(Managers(HintRoom{}), "Copy.json"));
     t.world.SetPaused(true);
     t.Frames(1);
 
