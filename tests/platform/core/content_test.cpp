@@ -172,6 +172,41 @@ TEST_F(ContentTest, NumbersSelectEnumerationMembers) {
     EXPECT_EQ(static_cast<const Everything&>(*tmpl.root.components[0].value).mode, Mode::Blink);
 }
 
+// Editors complete and check authored fields with the JSON Schema of each field's kind.
+TEST_F(ContentTest, EachFieldKindDescribesItsValuesAsJsonSchema) {
+    const std::string vector2 =
+        R"({"anyOf":[{"items":{"type":"number"},"maxItems":2,"minItems":2,"type":"array"},)"
+        R"({"additionalProperties":false,"properties":{"x":{"type":"number"},"y":{"type":"number"}},"type":"object"}]})";
+    const std::string color =
+        R"({"anyOf":[{"anyOf":[{"items":{"type":"number"},"maxItems":4,"minItems":3,"type":"array"},)"
+        R"({"additionalProperties":false,"properties":{"a":{"type":"number"},"b":{"type":"number"},"g":{"type":"number"},)"
+        R"("r":{"type":"number"}},"type":"object"}]},{"pattern":"^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$","type":"string"}]})";
+    const std::string cond =
+        R"({"additionalProperties":false,"properties":{"stateName":{"type":"string"},"stateNum":{"type":"integer"}},"type":"object"})";
+    const std::string ref = R"({"pattern":"^#.","type":["string","null"]})";
+    const std::pair<const char*, std::string> cases[] = {
+        {"i", R"({"type":"integer"})"},
+        {"f", R"({"type":"number"})"},
+        {"b", R"({"type":"boolean"})"},
+        {"s", R"({"type":"string"})"},
+        {"mode", R"({"anyOf":[{"enum":["Off","On","Blink"]},{"enum":[0,1,7]}]})"},
+        {"v2", vector2},
+        {"color", color},
+        {"ints", R"({"items":{"type":"integer"},"type":"array"})"},
+        {"conds", R"({"items":{"items":)" + cond + R"(,"type":"array"},"type":"array"})"},
+        {"sprite", R"({"type":["string","null"]})"},
+        {"other", ref},
+        {"target", ref},
+        {"others", R"({"items":)" + ref + R"(,"type":"array"})"},
+    };
+    const ComponentTypeInfo& info = *ComponentRegistry::Instance().Find("Everything");
+    for (const auto& [field, schema] : cases) {
+        const FieldInfo* f = info.FindField(field);
+        ASSERT_NE(f, nullptr) << field;
+        EXPECT_EQ(f->schema, schema) << field;
+    }
+}
+
 struct BadCase {
     const char* what;
     std::string json;
