@@ -13,7 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content_tool/picture_sizes.h"
 #include "app/content_tool/sound_synth.h"
+#include "platform/render/png_rows.h"
+#include "platform/scene2d/sprite.h"
 #include "platform/localisation/term_files.h"
 
 extern char** environ;
@@ -36,11 +39,46 @@ bool IsStale(const fs::path& source, const fs::path& output) {
     return fs::last_write_time(output, ec) < fs::last_write_time(source, ec);
 }
 
+constexpr std::string_view kHalfSuffix = ".half.png";
+// Pictures of at least this many pixels get a half-size rendition; smaller ones decode quickly
+// enough at any size.
+constexpr long long kHalfRenditionFromPixels = 512 * 512;
+
+// Writes, or removes, the half-size rendition of the picture `png`, which the game decodes
+// instead of the picture for a draw at half its size or less. Its pixels are those the game
+// would average from the picture itself.
+void UpdateHalfRendition(const fs::path& png, BuildReport& report) {
+    if (png.filename().string().ends_with(kHalfSuffix)) return;  // an author's own, kept as it is
+    const fs::path half = Platform::HalfRenditionOf(png);
+    if (!IsStale(png, half)) return;
+    std::error_code ec;
+    const auto size = PngSize(png);
+    if (!size || static_cast<long long>(size->width) * size->height < kHalfRenditionFromPixels) {
+        if (fs::remove(half, ec)) report.removed++;  // the picture has become smaller
+        return;
+    }
+    const Platform::PngPixels pixels = Platform::ReadPngScaled(ReadFile(png), (size->width + 1) / 2, (size->height + 1) / 2);
+    if (!pixels.error.empty()) throw std::runtime_error(png.string() + ": " + pixels.error);
+    std::string error;
+    const std::string encoded = Platform::EncodePng(pixels, error);
+    if (encoded.empty()) throw std::runtime_error(half.string() + ": " + error);
+    const fs::path temp = half.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+        if (!out) throw std::runtime_error(temp.string() + ": cannot be written");
+    }
+    fs::rename(temp, half);
+    report.renditions++;
+}
+
 // The source an output of the build comes from: the same path, the SVG of a PNG, the recipe file
 // of a synthesised sound or of the recipes' stamp.
 bool HasSource(const fs::path& source, const fs::path& relative) {
     std::error_code ec;
     if (fs::exists(source / relative, ec)) return true;
+    const std::string name = relative.filename().string();
+    if (name.ends_with(kHalfSuffix)) return HasSource(source, relative.parent_path() / (name.substr(0, name.size() - kHalfSuffix.size()) + ".png"));
     const std::string ext = relative.extension().string();
     if (ext == ".png" && fs::exists(source / fs::path(relative).replace_extension(".svg"), ec)) return true;
     if ((ext == ".wav" || relative.filename() == ".sounds.stamp") && fs::exists(source / relative.parent_path() / "sounds.json", ec))
@@ -103,10 +141,12 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
         if (ext == ".svg") {
             const fs::path png = fs::path(out).replace_extension(".png");
             if (!IsStale(file, png)) {
+                UpdateHalfRendition(png, report);  // made by an older build, or not at all
                 report.upToDate++;
                 continue;
             }
             RasteriseSvg(file, png);
+            UpdateHalfRendition(png, report);
         } else if (file.filename() == "sounds.json") {
             // The recipe file's timestamp stands for all its sounds.
             const fs::path stamp = out.parent_path() / ".sounds.stamp";
@@ -121,12 +161,16 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
             }
             fs::copy_file(file, stamp, fs::copy_options::overwrite_existing);
         } else {
-            if (!IsStale(file, out)) {
+            const bool stale = IsStale(file, out);
+            if (stale) {
+                fs::create_directories(out.parent_path());
+                fs::copy_file(file, out, fs::copy_options::overwrite_existing);
+            }
+            if (ext == ".png") UpdateHalfRendition(out, report);
+            if (!stale) {
                 report.upToDate++;
                 continue;
             }
-            fs::create_directories(out.parent_path());
-            fs::copy_file(file, out, fs::copy_options::overwrite_existing);
         }
         report.built++;
     }

@@ -1,8 +1,9 @@
 // Builds the content folder the game reads from the authored sources: SVG pictures are
 // rasterised to PNG (librsvg's rsvg-convert), "sounds.json" recipes are synthesised to WAV, and
-// everything else (scenes, templates, tables, scripts, PNG, WAV, OGG) is copied. Only outputs
-// older than their source are rebuilt, so a second run takes a moment; outputs whose source has
-// been deleted since are removed, so nothing stale reaches the game folder.
+// everything else (scenes, templates, tables, scripts, PNG, WAV, OGG) is copied. Large pictures
+// get a half-size rendition beside them ("x.half.png"), which the game decodes for small draws.
+// Only outputs older than their source are rebuilt, so a second run takes a moment; outputs whose
+// source has been deleted since are removed, so nothing stale reaches the game folder.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,8 @@ namespace Quillon::ContentTool {
 struct BuildReport {
     int built = 0;
     int upToDate = 0;
-    int removed = 0;  // outputs of deleted sources
+    int removed = 0;     // outputs of deleted sources
+    int renditions = 0;  // half-size renditions of large pictures written
 };
 
 // Throws std::runtime_error naming the source file that failed.

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         if (build->parsed()) {
             const BuildReport r = BuildContent(source, destination);
             std::cout << "content: " << r.built << " built, " << r.upToDate << " up to date";
+            if (r.renditions) std::cout << ", " << r.renditions << " half-size renditions";
             if (r.removed) std::cout << ", " << r.removed << " removed";
             std::cout << "\n";
             // A term without all its languages is an authoring fault: the build fails on it.

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "platform/render/image_library.h"
 #include "platform/render/png_rows.h"
 #include "platform/scene2d/sprite.h"
@@ -26,10 +26,22 @@ constexpr unsigned kMaxThreads = 4;
 bool IsPng(std::string_view bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 
 bool ReadFile(const std::filesystem::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(bytes.data(), size));
+}
+
+// The half-size rendition's bytes, when there is one beside the picture that a decode at
+// width x height can be made from: at least that size.
+bool ReadHalfRendition(const Texture& texture, int width, int height, std::string& bytes) {
+    if (texture.file.empty() || width <= 0 || height <= 0 || width > (texture.width + 1) / 2 || height > (texture.height + 1) / 2)
+        return false;
+    int w = 0, h = 0;
+    return ReadFile(HalfRenditionOf(texture.file), bytes) && ReadPngSize(bytes, w, h) && w >= width && h >= height;
 }
 
 // Pictures of another kind (in-memory pictures may be any SDL_image reads), at their own size.
@@ -56,14 +68,23 @@ DecodedPicture DecodeOther(std::string_view bytes) {
 
 DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
     DecodedPicture out;
+    PngPixels pixels;
     std::string file;
-    if (!texture.bytes && !ReadFile(texture.file, file)) {
-        out.error = texture.file.string() + ": cannot be read";
-        return out;
+    if (ReadHalfRendition(texture, width, height, file)) {
+        pixels = ReadPngScaled(file, width, height);
+        if (!pixels.error.empty())
+            Log::Warning("render: the half-size rendition of " + texture.file.string() + " cannot be read (" + pixels.error +
+                         "); the picture itself is decoded");
     }
-    const std::string_view bytes = texture.bytes ? std::string_view(*texture.bytes) : std::string_view(file);
-    if (!IsPng(bytes)) return DecodeOther(bytes);
-    PngPixels pixels = ReadPngScaled(bytes, width, height);
+    if (pixels.argb.empty()) {
+        if (!texture.bytes && !ReadFile(texture.file, file)) {
+            out.error = texture.file.string() + ": cannot be read";
+            return out;
+        }
+        const std::string_view bytes = texture.bytes ? std::string_view(*texture.bytes) : std::string_view(file);
+        if (!IsPng(bytes)) return DecodeOther(bytes);
+        pixels = ReadPngScaled(bytes, width, height);
+    }
     if (!pixels.error.empty()) {
         out.error = pixels.error;
         return out;

@@ -19,7 +19,8 @@ struct DecodedPicture {
 };
 
 // Decodes the picture at width x height when that is smaller than its own size (a PNG row by row,
-// each pixel the average of those it covers; 0 for either keeps its own size), as ARGB8888.
+// each pixel the average of those it covers; 0 for either keeps its own size), as ARGB8888. A
+// half-size rendition at least that large is read instead of the picture where there is one.
 DecodedPicture DecodePicture(const Texture& texture, int width, int height);
 
 struct DecodeJob {

@@ -186,4 +186,37 @@ PngPixels ReadPngScaled(std::string_view bytes, int width, int height) {
     return out;
 }
 
+std::string EncodePng(const PngPixels& pixels, std::string& error) {
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.argb.size() != static_cast<size_t>(pixels.width) * pixels.height) {
+        error = "no pixels to encode";
+        return {};
+    }
+    const int channels = pixels.opaque ? 3 : 4;
+    std::vector<png_byte> bytes;
+    bytes.reserve(pixels.argb.size() * channels);
+    for (const uint32_t p : pixels.argb) {
+        bytes.push_back(static_cast<png_byte>(p >> 16));
+        bytes.push_back(static_cast<png_byte>(p >> 8));
+        bytes.push_back(static_cast<png_byte>(p));
+        if (channels == 4) bytes.push_back(static_cast<png_byte>(p >> 24));
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    std::string out;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr)) {
+        out.resize(size);
+        if (png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr))
+            out.resize(size);
+        else
+            out.clear();
+    }
+    if (out.empty()) error = image.message[0] ? image.message : "the PNG writer failed";
+    png_image_free(&image);
+    return out;
+}
+
 }  // namespace Quillon::Platform

@@ -1,5 +1,5 @@
 // PNG pictures read row by row and averaged down to the size asked for as the rows arrive, so a
-// picture shown at half its size never exists at its full size in memory.
+// picture shown at half its size never exists at its full size in memory; and pictures encoded.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,9 @@ struct PngPixels {
 // Reads the PNG `bytes` at width x height (each at most the picture's own; 0 keeps its own size),
 // each pixel the alpha-weighted average of the picture's pixels it covers.
 PngPixels ReadPngScaled(std::string_view bytes, int width, int height);
+
+// `pixels` as a PNG file's bytes: RGB where every pixel is opaque, RGBA otherwise. Empty, with
+// `error` set, when it cannot be encoded.
+std::string EncodePng(const PngPixels& pixels, std::string& error);
 
 }  // namespace Quillon::Platform

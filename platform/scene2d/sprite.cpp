@@ -28,6 +28,11 @@ bool ReadPngSize(const std::string& bytes, int& width, int& height) {
     return true;
 }
 
+std::filesystem::path HalfRenditionOf(const std::filesystem::path& png) {
+    std::filesystem::path half = png;
+    return half.replace_extension(".half.png");
+}
+
 std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> texture) {
     auto s = std::make_shared<Sprite>();
     s->address = texture->address;

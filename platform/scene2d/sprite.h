@@ -33,6 +33,11 @@ struct Sprite {
     Vector2 WorldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };
 
+// The content build writes a large picture's half-size rendition beside it ("door.png",
+// "door.half.png"); a draw at half the picture's size or less decodes the rendition, a quarter of
+// the bytes to inflate. Nothing else addresses it.
+std::filesystem::path HalfRenditionOf(const std::filesystem::path& png);
+
 // Reads width and height from PNG bytes; false if they are not a PNG.
 bool ReadPngSize(const std::string& bytes, int& width, int& height);
 

@@ -1,13 +1,16 @@
-// The content build: sounds rendered from recipes, pictures rasterised, incremental rebuilds,
-// and recipe faults named.
+// The content build: sounds rendered from recipes, pictures rasterised with half-size renditions
+// of large ones, incremental rebuilds, and recipe faults named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/sound_synth.h"
+#include "platform/render/png_rows.h"
 #include "tests/support/test_world.h"
 
 using namespace Quillon::ContentTool;
@@ -69,6 +72,68 @@ TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
     const BuildReport second = BuildContent(src.Path(), dst.Path());
     EXPECT_EQ(second.built, 0);
     EXPECT_EQ(second.upToDate, 3);
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Svg(int w, int h) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\"><rect width=\"" + std::to_string(w / 2) + "\" height=\"" + std::to_string(h) + "\" fill=\"#f00\"/></svg>";
+}
+
+TEST(ContentBuild, LargePicturesGetAHalfSizeRenditionKeptInStepWithThem) {
+    namespace fs = std::filesystem;
+    TempDir src, dst;
+    WriteFile(src.Path() / "room/Sprites/wall.svg", Svg(1025, 512));  // large: a rendition
+    WriteFile(src.Path() / "room/Sprites/knob.svg", Svg(500, 500));   // under 512x512 pixels: none
+    // An authored PNG is copied as it is, with a rendition beside it.
+    Quillon::Platform::PngPixels authored;
+    authored.width = authored.height = 600;
+    authored.argb.assign(600 * 600, 0x80336699);
+    authored.opaque = false;
+    std::string error;
+    WriteFile(src.Path() / "room/Sprites/glass.png", Quillon::Platform::EncodePng(authored, error));
+
+    const BuildReport first = BuildContent(src.Path(), dst.Path());
+    EXPECT_EQ(first.renditions, 2);
+    const fs::path sprites = dst.Path() / "room/Sprites";
+    EXPECT_FALSE(fs::exists(sprites / "knob.half.png"));
+    EXPECT_EQ(ReadAll(sprites / "glass.png"), ReadAll(src.Path() / "room/Sprites/glass.png"));
+    struct Expect {
+        const char* name;
+        int w, h;
+    };
+    for (const Expect& e : {Expect{"wall", 513, 256}, Expect{"glass", 300, 300}}) {
+        // The pixels the game would average from the picture itself for a draw at that size.
+        const auto half = Quillon::Platform::ReadPngScaled(ReadAll(sprites / (std::string(e.name) + ".half.png")), 0, 0);
+        const auto want = Quillon::Platform::ReadPngScaled(ReadAll(sprites / (std::string(e.name) + ".png")), e.w, e.h);
+        ASSERT_TRUE(half.error.empty()) << e.name;
+        EXPECT_EQ(half.width, e.w) << e.name;
+        EXPECT_EQ(half.height, e.h) << e.name;
+        EXPECT_EQ(half.argb, want.argb) << e.name;
+        EXPECT_EQ(half.opaque, want.opaque) << e.name;
+    }
+
+    const BuildReport second = BuildContent(src.Path(), dst.Path());
+    EXPECT_EQ(second.renditions, 0);
+    EXPECT_EQ(second.built, 0);
+
+    // A rendition an older build never made is made; one whose picture became small or went is removed.
+    fs::remove(sprites / "wall.half.png");
+    fs::remove(src.Path() / "room/Sprites/glass.png");
+    const BuildReport third = BuildContent(src.Path(), dst.Path());
+    EXPECT_EQ(third.renditions, 1);
+    EXPECT_TRUE(fs::exists(sprites / "wall.half.png"));
+    EXPECT_FALSE(fs::exists(sprites / "glass.half.png"));
+    EXPECT_FALSE(fs::exists(sprites / "glass.png"));
+    fs::last_write_time(sprites / "wall.half.png", fs::last_write_time(sprites / "wall.half.png") - std::chrono::hours(1));
+    WriteFile(src.Path() / "room/Sprites/wall.svg", Svg(300, 300));
+    fs::last_write_time(src.Path() / "room/Sprites/wall.svg", fs::last_write_time(sprites / "wall.png") + std::chrono::hours(1));
+    BuildContent(src.Path(), dst.Path());
+    EXPECT_FALSE(fs::exists(sprites / "wall.half.png"));
 }
 
 TEST(ContentBuild, ABrokenPictureNamesItsFile) {

@@ -1,5 +1,6 @@
 // PNG rows averaged down as they are read: colours weighted by their alpha (a transparent pixel's
-// colour never bleeds into its neighbours), every kind of PNG arriving as ARGB, broken files named.
+// colour never bleeds into its neighbours), every kind of PNG arriving as ARGB, broken files named;
+// and pixels encoded as PNG and read back unchanged.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -9,6 +10,8 @@
 
 #include "platform/render/png_rows.h"
 
+using Quillon::Platform::EncodePng;
+using Quillon::Platform::PngPixels;
 using Quillon::Platform::ReadPngScaled;
 
 namespace {
@@ -62,6 +65,36 @@ TEST(PngRows, ABrokenPictureIsAnErrorAndNoPixels) {
         EXPECT_FALSE(read.error.empty());
         EXPECT_TRUE(read.argb.empty());
     }
+}
+
+TEST(PngRows, EncodedPixelsReadBackTheSameAndOpaqueOnesWithoutAlpha) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> argb;  // 3x2
+        bool opaque;
+        int colourType;  // of the PNG header: 2 RGB, 6 RGBA
+    };
+    const Case cases[] = {
+        {"opaque", {0xff102030, 0xffffffff, 0xff000000, 0xff808080, 0xff00ff00, 0xffabcdef}, true, 2},
+        {"with transparency", {0x80102030, 0xffffffff, 0x00000000, 0x01808080, 0xff00ff00, 0xfeabcdef}, false, 6},
+    };
+    for (const Case& c : cases) {
+        PngPixels pixels;
+        pixels.width = 3;
+        pixels.height = 2;
+        pixels.argb = c.argb;
+        pixels.opaque = c.opaque;
+        std::string error;
+        const std::string png = EncodePng(pixels, error);
+        ASSERT_FALSE(png.empty()) << c.what << ": " << error;
+        EXPECT_EQ(static_cast<int>(png[25]), c.colourType) << c.what;
+        const auto read = ReadPngScaled(png, 0, 0);
+        EXPECT_EQ(read.argb, c.argb) << c.what;
+        EXPECT_EQ(read.opaque, c.opaque) << c.what;
+    }
+    std::string error;
+    EXPECT_TRUE(EncodePng(PngPixels{}, error).empty());
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
