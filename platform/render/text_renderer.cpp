@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -16,6 +21,8 @@ namespace Quillon::Platform {
 namespace {
 
 constexpr long long kKeepFrames = 120;
+// The size a face is first opened at, to learn which characters it has.
+constexpr int kProbeSize = 16;
 
 // Decodes one UTF-8 sequence at `at`, advancing it; malformed bytes read as U+FFFD.
 char32_t NextCodepoint(const std::string& s, size_t& at) {
@@ -89,12 +96,30 @@ std::vector<FontFace> FindFontChain(const std::vector<std::filesystem::path>& fo
     return chain;
 }
 
+// The font file mapped into memory once for all its sizes: the font engine reads its tables and
+// glyphs from there as they are needed, where reading the file through a stream costs a seek and
+// a read for each, and again for every size opened.
 struct TextRenderer::Face {
     FontFace face;
+    void* data = MAP_FAILED;
+    size_t bytes = 0;
     std::map<int, TTF_Font*> sizes;
     TTF_Font* probe = nullptr;  // any opened size, for glyph coverage
+    bool failed = false;        // it did not open: the chain goes on without it
     ~Face() {
         for (auto& [size, font] : sizes) TTF_CloseFont(font);
+        if (data != MAP_FAILED) munmap(data, bytes);
+    }
+    bool Map() {
+        const int fd = open(face.file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info{};
+        if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= std::numeric_limits<int>::max()) {
+            bytes = static_cast<size_t>(info.st_size);
+            data = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+        }
+        close(fd);
+        return data != MAP_FAILED;
     }
 };
 
@@ -105,11 +130,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> chain) 
         auto face = std::make_unique<Face>();
         face->face = std::move(f);
         faces_.push_back(std::move(face));
-        if (!Font(faces_.size() - 1, 16)) {
-            Log::Warning("text: the font " + faces_.back()->face.file.string() + " could not be opened: " + TTF_GetError());
-            faces_.pop_back();
-        }
     }
+    // The first font that opens draws most texts; the others open when a text first needs a
+    // character it lacks (opening the CJK collection alone takes milliseconds of a start).
+    while (!faces_.empty() && !Opened(0)) faces_.erase(faces_.begin());
     if (faces_.empty()) {
         TTF_Quit();
         throw std::runtime_error("no font could be opened for text labels");
@@ -126,13 +150,27 @@ TextRenderer::~TextRenderer() {
 TTF_Font* TextRenderer::Font(size_t index, int pixelSize) {
     Face& face = *faces_[index];
     if (auto it = face.sizes.find(pixelSize); it != face.sizes.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face.face.file.string().c_str(), pixelSize, face.face.index);
+    if (face.data == MAP_FAILED && !face.Map()) {
+        TTF_SetError("%s cannot be read", face.face.file.c_str());
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(face.data, static_cast<int>(face.bytes)), 1, pixelSize, face.face.index);
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (!face.face.script.empty()) TTF_SetFontScriptName(font, face.face.script.c_str());
     face.sizes[pixelSize] = font;
     if (!face.probe) face.probe = font;
     return font;
+}
+
+bool TextRenderer::Opened(size_t index) {
+    Face& face = *faces_[index];
+    if (face.probe) return true;
+    if (face.failed) return false;
+    if (Font(index, kProbeSize)) return true;
+    Log::Warning("text: the font " + face.face.file.string() + " could not be opened: " + TTF_GetError());
+    face.failed = true;
+    return false;
 }
 
 size_t TextRenderer::FaceFor(char32_t c, size_t current, bool& missing) {
@@ -145,7 +183,7 @@ size_t TextRenderer::FaceFor(char32_t c, size_t current, bool& missing) {
         return current;
     }
     for (size_t i = 0; i < faces_.size(); ++i)
-        if (TTF_GlyphIsProvided32(faces_[i]->probe, c)) return i;
+        if (Opened(i) && TTF_GlyphIsProvided32(faces_[i]->probe, c)) return i;
     missing = true;
     return 0;  // drawn as the first font's missing-glyph box
 }

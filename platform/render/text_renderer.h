@@ -80,6 +80,8 @@ public:
 private:
     struct Face;
     _TTF_Font* Font(size_t face, int pixelSize);
+    // Opens the face on first use; false, with a warning the first time, when it cannot be.
+    bool Opened(size_t face);
     // The face that draws `codepoint`; `missing` is set when none has it.
     size_t FaceFor(char32_t codepoint, size_t current, bool& missing);
     TextImage Build(const TextRequest& request);

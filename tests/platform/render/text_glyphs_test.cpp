@@ -1,12 +1,16 @@
 // Glyph coverage and overflow as the text renderer reports them: every term of the app and of the
-// sample rooms, in each of the six languages, is drawn without a character that no font has.
+// sample rooms, in each of the six languages, is drawn without a character that no font has; and
+// the fallback fonts of the chain opened as texts first need them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/content/content_store.h"
+#include "platform/core/log.h"
 #include "platform/localisation/localisation.h"
 #include "platform/render/text_renderer.h"
 #include "tests/support/test_world.h"
@@ -81,6 +85,37 @@ TEST_F(TextGlyphs, CharactersNoFontHasAreCountedAndOverflowIsReported) {
     EXPECT_FALSE(Render("Language", 400, 80).overflows);
     EXPECT_TRUE(Render("Language", 100, 80, false).overflows) << "too wide without wrapping";
     EXPECT_TRUE(Render("one two three four five six seven", 200, 60).overflows) << "wrapped taller than the box";
+}
+
+TEST_F(TextGlyphs, FallbackFontsOpenWhenATextFirstNeedsThemAndOnesThatCannotAreLeftOut) {
+    const std::vector<FontFace> installed = FindFontChain(DefaultFontFolders({}));
+    ASSERT_GE(installed.size(), 2u);
+    Quillon::Testing::TempDir folder;
+    const FontFace missing{folder.Path() / "missing.ttf", 0, ""}, broken{folder.Path() / "broken.ttf", 0, ""};
+    Quillon::Testing::WriteFile(broken.file, "not a font");
+    const auto warning = [](const FontFace& f) { return "text: the font " + f.file.string() + " could not be opened: "; };
+    const auto warned = [](const LogCapture& log, const std::string& start) {
+        const auto texts = log.Texts();
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(start); });
+    };
+
+    LogCapture log;
+    TextRenderer chain(renderer, {missing, installed[0], broken, installed[1]});
+    EXPECT_EQ(warned(log, warning(missing)), 1) << "the first font that opens is the chain's first";
+    TextRequest request;
+    request.text = "Tap to start";
+    request.fontSize = 40;
+    request.boxWidth = 900;
+    request.boxHeight = 400;
+    EXPECT_EQ(chain.Render(request).missingGlyphs, 0);
+    EXPECT_EQ(warned(log, warning(broken)), 0) << "a Latin text opens no fallback";
+    for (const char* japanese : {"日本語", "日本語のテキスト"}) {
+        request.text = japanese;
+        EXPECT_EQ(chain.Render(request).missingGlyphs, 0) << japanese << ": drawn by the font after the broken one";
+    }
+    EXPECT_EQ(warned(log, warning(broken)), 1) << "told once";
+
+    EXPECT_THROW(TextRenderer(renderer, {missing, broken}), std::runtime_error);
 }
 
 }  // namespace
