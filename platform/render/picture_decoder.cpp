@@ -55,19 +55,22 @@ DecodedPicture DecodeOther(std::string_view bytes) {
         out.error = IMG_GetError();
         return out;
     }
+    out.width = argb->w;
+    out.height = argb->h;
+    out.argb.resize(static_cast<size_t>(argb->w) * argb->h);
     out.opaque = true;
-    for (int y = 0; y < argb->h && out.opaque; ++y) {
+    for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<long>(y) * argb->pitch);
+        std::copy(row, row + argb->w, out.argb.begin() + static_cast<long>(y) * argb->w);
         for (int x = 0; x < argb->w && out.opaque; ++x) out.opaque = (row[x] >> 24) == 0xff;
     }
-    out.surface = argb;
+    SDL_FreeSurface(argb);
     return out;
 }
 
 }  // namespace
 
 DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
-    DecodedPicture out;
     PngPixels pixels;
     std::string file;
     if (ReadHalfRendition(texture, width, height, file)) {
@@ -78,6 +81,7 @@ DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
     }
     if (pixels.argb.empty()) {
         if (!texture.bytes && !ReadFile(texture.file, file)) {
+            DecodedPicture out;
             out.error = texture.file.string() + ": cannot be read";
             return out;
         }
@@ -85,19 +89,14 @@ DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
         if (!IsPng(bytes)) return DecodeOther(bytes);
         pixels = ReadPngScaled(bytes, width, height);
     }
+    DecodedPicture out;
     if (!pixels.error.empty()) {
-        out.error = pixels.error;
+        out.error = std::move(pixels.error);
         return out;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        out.error = SDL_GetError();
-        return out;
-    }
-    for (int y = 0; y < pixels.height; ++y)
-        std::memcpy(static_cast<Uint8*>(surface->pixels) + static_cast<long>(y) * surface->pitch,
-                    pixels.argb.data() + static_cast<size_t>(y) * pixels.width, static_cast<size_t>(pixels.width) * 4);
-    out.surface = surface;
+    out.width = pixels.width;
+    out.height = pixels.height;
+    out.argb = std::move(pixels.argb);
     out.opaque = pixels.opaque;
     return out;
 }

@@ -3,19 +3,21 @@
 // the pictures a frame needs side by side on several threads.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
-
-struct SDL_Surface;
 
 namespace Quillon::Platform {
 
 struct Texture;
 
+// The pixels go straight into the renderer's texture: no picture of the same size in between.
 struct DecodedPicture {
-    SDL_Surface* surface = nullptr;  // the caller frees it; nullptr when the picture cannot be decoded
-    bool opaque = false;             // every pixel fully opaque
-    std::string error;               // why it could not be decoded
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // width x height, 0xAARRGGBB; empty when the picture cannot be decoded
+    bool opaque = false;         // every pixel fully opaque
+    std::string error;           // why it could not be decoded
+    bool Decoded() const { return !argb.empty(); }
 };
 
 // Decodes the picture at width x height when that is smaller than its own size (a PNG row by row,

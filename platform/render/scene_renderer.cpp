@@ -272,12 +272,10 @@ SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<con
     }
     DecodedPicture decoded;
     if (auto ready = decodedAhead_.find(texture.get()); ready != decodedAhead_.end()) {
-        decoded = ready->second;
+        decoded = std::move(ready->second);
         decodedAhead_.erase(ready);
-        if (decoded.surface && (decoded.surface->w < w || decoded.surface->h < h)) {
-            SDL_FreeSurface(decoded.surface);  // decoded for a smaller draw than this one
-            decoded = DecodePicture(*texture, w, h);
-        }
+        if (decoded.Decoded() && (decoded.width < w || decoded.height < h))
+            decoded = DecodePicture(*texture, w, h);  // decoded for a smaller draw than this one
     } else if (ahead) {
         if (std::none_of(ahead->begin(), ahead->end(), [&](const DecodeJob& job) { return job.texture == texture.get(); }))
             ahead->push_back({texture.get(), w, h, {}});
@@ -290,11 +288,10 @@ SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<con
     picture.id = nextId_++;
     picture.lastUsed = frame_;
     picture.opaque = decoded.opaque;
-    if (decoded.surface) {
-        picture.w = decoded.surface->w;
-        picture.h = decoded.surface->h;
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-        SDL_FreeSurface(decoded.surface);
+    if (decoded.Decoded()) {
+        picture.w = decoded.width;
+        picture.h = decoded.height;
+        picture.texture = TextureFrom(decoded);
     }
     if (!picture.texture) {
         Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " +
@@ -324,15 +321,21 @@ SDL_Texture* SceneRenderer::Original(CachedTexture& picture) {
     if (!owner) return nullptr;
     // At the size it was decoded at before, which its shapes were made from.
     const DecodedPicture decoded = DecodePicture(*owner, picture.w, picture.h);
-    if (decoded.surface) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-        SDL_FreeSurface(decoded.surface);
-    }
+    if (decoded.Decoded()) picture.texture = TextureFrom(decoded);
     if (!picture.texture) return nullptr;
     ++decoded_;
     ++made_;
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     return picture.texture;
+}
+
+SDL_Texture* SceneRenderer::TextureFrom(const DecodedPicture& decoded) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, decoded.width, decoded.height);
+    if (texture && SDL_UpdateTexture(texture, nullptr, decoded.argb.data(), decoded.width * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 SceneRenderer::Quad SceneRenderer::InDecoded(const Quad& quad, const CachedTexture* picture) {
@@ -616,7 +619,7 @@ void SceneRenderer::DecodeAhead(Vector2 screen) {
     Cull(screen, &jobs);
     if (jobs.empty()) return;
     DecodePictures(jobs);
-    for (DecodeJob& job : jobs) decodedAhead_[job.texture] = job.result;
+    for (DecodeJob& job : jobs) decodedAhead_[job.texture] = std::move(job.result);
 }
 
 bool SceneRenderer::Cull(Vector2 screen, std::vector<DecodeJob>* ahead) {
@@ -709,8 +712,6 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     DecodeAhead(screen);
     const bool covered = Cull(screen);
     // Decoded ahead for a picture that turned out hidden behind another decoded with it.
-    for (auto& [texture, decoded] : decodedAhead_)
-        if (decoded.surface) SDL_FreeSurface(decoded.surface);
     decodedAhead_.clear();
     ops_.clear();
     for (const Command& c : commands_) {

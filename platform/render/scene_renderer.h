@@ -90,6 +90,8 @@ public:
     SDL_Texture* TextureOf(const std::shared_ptr<const Texture>& texture);
 
 private:
+    // A texture of the renderer holding the decoded pixels; nullptr when it cannot be made.
+    SDL_Texture* TextureFrom(const DecodedPicture& decoded);
     struct Quad;
     struct Command;
     struct CachedTexture;

@@ -11,8 +11,6 @@
 #include "platform/scene2d/sprite.h"
 #include "tests/support/test_world.h"
 
-#include <SDL.h>
-
 using namespace Quillon::Platform;
 using Quillon::Testing::TempDir;
 using Quillon::Testing::WriteFile;
@@ -67,10 +65,11 @@ TEST(PictureDecoder, ASmallDrawDecodesTheHalfSizeRenditionWhereItServes) {
 
         LogCapture log;
         const DecodedPicture decoded = DecodePicture(texture, c.w, c.h);
-        ASSERT_NE(decoded.surface, nullptr) << c.what << ": " << decoded.error;
-        EXPECT_EQ(decoded.surface->w, c.w ? c.w : 401) << c.what;
-        EXPECT_EQ(decoded.surface->h, c.h ? c.h : 400) << c.what;
-        EXPECT_EQ(static_cast<const uint32_t*>(decoded.surface->pixels)[0], c.colour) << c.what;
+        ASSERT_TRUE(decoded.Decoded()) << c.what << ": " << decoded.error;
+        EXPECT_EQ(decoded.width, c.w ? c.w : 401) << c.what;
+        EXPECT_EQ(decoded.height, c.h ? c.h : 400) << c.what;
+        EXPECT_EQ(decoded.argb.size(), static_cast<size_t>(decoded.width) * decoded.height) << c.what;
+        EXPECT_EQ(decoded.argb.front(), c.colour) << c.what;
         EXPECT_TRUE(decoded.opaque) << c.what;
         const std::string warning = "render: the half-size rendition of " + file.string() + " cannot be read (";
         const auto texts = log.Texts();
@@ -78,7 +77,6 @@ TEST(PictureDecoder, ASmallDrawDecodesTheHalfSizeRenditionWhereItServes) {
                                 [&](const std::string& t) { return t.starts_with(warning) && t.ends_with("); the picture itself is decoded"); }),
                   c.warned ? 1 : 0)
             << c.what;
-        SDL_FreeSurface(decoded.surface);
     }
 }
 
