@@ -82,6 +82,7 @@ RemoteContent::RemoteContent(World& world, ContentStore& content, HttpClient& ht
         ContentManifest manifest = ContentManifest::Parse(kept->bytes);
         cache_.Prune(manifest);
         Accept(std::move(manifest));
+        accepted_ = std::move(kept);
     } catch (const ContentError& e) {
         Warn(std::string("the kept manifest is ignored: ") + e.what());
     }
@@ -130,6 +131,16 @@ Future<bool> RemoteContent::EnsureManifest() {
             Warn("the manifest could not be fetched from " + options_.serverUrl + ": " + m.error + keeping);
         } else if (!s.succeeded) {
             refuse("its signature could not be fetched (" + s.error + ")");
+        } else if (accepted_ && accepted_->bytes == m.body && accepted_->signature == s.body) {
+            // The manifest accepted before, signature and all (the server's usual answer): it is
+            // in use already, and kept as it is.
+            if (manifest_->IsExpired(std::chrono::system_clock::now())) {
+                refuse("it expired at " + manifest_->expires);
+            } else {
+                Log::Info("remote content: manifest version " + std::to_string(manifest_->manifestVersion) + " accepted (" +
+                          std::to_string(manifest_->bundles.size()) + " bundles)");
+                manifestChecked_ = true;
+            }
         } else if (!VerifySignature(m.body, s.body, options_.publicKeyHex)) {
             refuse("its signature does not match");
         } else {
@@ -148,6 +159,7 @@ Future<bool> RemoteContent::EnsureManifest() {
                     Log::Info("remote content: manifest version " + std::to_string(fresh.manifestVersion) + " accepted (" +
                               std::to_string(fresh.bundles.size()) + " bundles)");
                     Accept(std::move(fresh));
+                    accepted_ = BundleCache::SignedManifest{m.body, s.body};
                     manifestChecked_ = true;
                 }
             } catch (const ContentError& e) {

@@ -125,6 +125,7 @@ private:
     RemoteContentOptions options_;
     BundleCache cache_;
     std::optional<ContentManifest> manifest_;
+    std::optional<BundleCache::SignedManifest> accepted_;  // what manifest_ was read from, as kept
     std::unordered_map<std::string, size_t> bundleOfAddress_;  // into manifest_->bundles
     std::optional<Future<bool>> manifestFetch_;  // the fetch of this run, once started
     bool manifestChecked_ = false;               // this run's fetch reached a decision

@@ -236,6 +236,30 @@ TEST_F(RemoteContentTest, ASecondRunFindsEverythingCachedAndPlaysWithoutTheServe
                              ": HTTP/1.1 503 Service Unavailable; keeping the accepted manifest (version 1)"));
 }
 
+TEST_F(RemoteContentTest, TheManifestAcceptedBeforeIsInUseWithoutBeingKeptAgainUntilItExpires) {
+    namespace fs = std::filesystem;
+    const auto expires = std::chrono::system_clock::now() + std::chrono::seconds(2);
+    Publish(Manifest(1, {{"room-data.zip", "room", kRoomData, {"room-media.zip"}}, {"room-media.zip", "room", kRoomMedia}}, expires));
+    NewRun();
+    ASSERT_EQ(Download("room"), OperationStatus::Succeeded);
+    const fs::path kept = Options().cacheFolder / "accepted_manifest";
+    const auto written = fs::last_write_time(kept) - std::chrono::hours(1);
+    fs::last_write_time(kept, written);
+
+    log.Clear();
+    NewRun();
+    EXPECT_TRUE(SceneLoads("room/Scenes/Main")) << Warnings();
+    EXPECT_TRUE(log.Contains("remote content: manifest version 1 accepted (2 bundles)"));
+    EXPECT_EQ(fs::last_write_time(kept), written) << "the same manifest is not written again";
+
+    std::this_thread::sleep_until(expires + std::chrono::seconds(1));
+    NewRun();
+    EXPECT_TRUE(SceneLoads("room/Scenes/Main")) << Warnings();
+    EXPECT_TRUE(log.Contains("remote content: manifest refused: it expired at " + FormatUtc(expires) +
+                             "; keeping the accepted manifest (version 1)"))
+        << Warnings();
+}
+
 // A manifest that must not be believed: the next run refuses it, says why, and keeps playing
 // what was verified before, with the cache as it was.
 struct ManifestCase {
