@@ -167,6 +167,53 @@ bool Read(Reader& r, PngPixels& out, int width, int height) {
     return true;
 }
 
+// Everything the writer touches, made before libpng can jump back on an error.
+struct Writer {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string bytes;
+    std::vector<png_byte> row;
+    std::string error;
+    ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+void OnWriteError(png_structp png, png_const_charp message) {
+    static_cast<Writer*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
+    static_cast<Writer*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), count);
+}
+void Flush(png_structp) {}
+
+bool Write(Writer& w, const PngPixels& pixels) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &w, WriteBytes, Flush);
+    const int channels = pixels.opaque ? 3 : 4;
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Undoing the Paeth filter takes libpng about twice as long as undoing sub or up, and with
+    // only those two at the highest level the pictures come out smaller still.
+    png_set_filter(w.png, 0, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_set_compression_level(w.png, 9);
+    png_write_info(w.png, w.info);
+    w.row.resize(static_cast<size_t>(pixels.width) * channels);
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint32_t* line = pixels.argb.data() + static_cast<size_t>(y) * pixels.width;
+        for (int x = 0; x < pixels.width; ++x) {
+            png_byte* out = w.row.data() + static_cast<size_t>(x) * channels;
+            out[0] = static_cast<png_byte>(line[x] >> 16);
+            out[1] = static_cast<png_byte>(line[x] >> 8);
+            out[2] = static_cast<png_byte>(line[x]);
+            if (channels == 4) out[3] = static_cast<png_byte>(line[x] >> 24);
+        }
+        png_write_row(w.png, w.row.data());
+    }
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
 }  // namespace
 
 PngPixels ReadPngScaled(std::string_view bytes, int width, int height) {
@@ -191,32 +238,14 @@ std::string EncodePng(const PngPixels& pixels, std::string& error) {
         error = "no pixels to encode";
         return {};
     }
-    const int channels = pixels.opaque ? 3 : 4;
-    std::vector<png_byte> bytes;
-    bytes.reserve(pixels.argb.size() * channels);
-    for (const uint32_t p : pixels.argb) {
-        bytes.push_back(static_cast<png_byte>(p >> 16));
-        bytes.push_back(static_cast<png_byte>(p >> 8));
-        bytes.push_back(static_cast<png_byte>(p));
-        if (channels == 4) bytes.push_back(static_cast<png_byte>(p >> 24));
+    Writer w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnWriteError, OnWarning);
+    if (w.png) w.info = png_create_info_struct(w.png);
+    if (!w.png || !w.info || !Write(w, pixels)) {
+        error = w.error.empty() ? "the PNG writer could not start" : w.error;
+        return {};
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(pixels.width);
-    image.height = static_cast<png_uint_32>(pixels.height);
-    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    std::string out;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr)) {
-        out.resize(size);
-        if (png_image_write_to_memory(&image, out.data(), &size, 0, bytes.data(), 0, nullptr))
-            out.resize(size);
-        else
-            out.clear();
-    }
-    if (out.empty()) error = image.message[0] ? image.message : "the PNG writer failed";
-    png_image_free(&image);
-    return out;
+    return std::move(w.bytes);
 }
 
 }  // namespace Quillon::Platform

@@ -20,8 +20,8 @@ struct PngPixels {
 // each pixel the alpha-weighted average of the picture's pixels it covers.
 PngPixels ReadPngScaled(std::string_view bytes, int width, int height);
 
-// `pixels` as a PNG file's bytes: RGB where every pixel is opaque, RGBA otherwise. Empty, with
-// `error` set, when it cannot be encoded.
+// `pixels` as a PNG file's bytes, made quick to decode: RGB where every pixel is opaque, RGBA
+// otherwise. Empty, with `error` set, when it cannot be encoded.
 std::string EncodePng(const PngPixels& pixels, std::string& error);
 
 }  // namespace Quillon::Platform
