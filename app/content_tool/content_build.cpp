@@ -39,6 +39,12 @@ bool IsStale(const fs::path& source, const fs::path& output) {
     return fs::last_write_time(output, ec) < fs::last_write_time(source, ec);
 }
 
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error(file.string() + ": cannot be written");
+}
+
 constexpr std::string_view kHalfSuffix = ".half.png";
 // Pictures of at least this many pixels get a half-size rendition; smaller ones decode quickly
 // enough at any size.
@@ -63,11 +69,7 @@ void UpdateHalfRendition(const fs::path& png, BuildReport& report) {
     const std::string encoded = Platform::EncodePng(pixels, error);
     if (encoded.empty()) throw std::runtime_error(half.string() + ": " + error);
     const fs::path temp = half.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
-        if (!out) throw std::runtime_error(temp.string() + ": cannot be written");
-    }
+    WriteBytes(temp, encoded);
     fs::rename(temp, half);
     report.renditions++;
 }
@@ -126,6 +128,15 @@ void RasteriseSvg(const fs::path& svg, const fs::path& png) {
         fs::remove(temp);
         throw std::runtime_error(svg.string() + ": rsvg-convert failed");
     }
+    // The same pixels, encoded the way the game decodes fastest (and smaller than rsvg-convert's).
+    const Platform::PngPixels pixels = Platform::ReadPngScaled(ReadFile(temp), 0, 0);
+    std::string error;
+    const std::string encoded = pixels.error.empty() ? Platform::EncodePng(pixels, error) : std::string();
+    if (encoded.empty()) {
+        fs::remove(temp);
+        throw std::runtime_error(svg.string() + ": its picture cannot be encoded (" + (pixels.error.empty() ? error : pixels.error) + ")");
+    }
+    WriteBytes(temp, encoded);
     fs::rename(temp, png);  // a half-written picture never takes the final name
 }
 

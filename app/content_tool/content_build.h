@@ -27,7 +27,8 @@ BuildReport BuildContent(const std::filesystem::path& source, const std::filesys
 // every term has all its languages.
 std::vector<std::string> CheckTerms(const std::filesystem::path& source);
 
-// Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments).
+// Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments), and
+// encodes its pixels again the way the game decodes fastest.
 void RasteriseSvg(const std::filesystem::path& svg, const std::filesystem::path& png);
 
 }  // namespace Quillon::ContentTool

@@ -193,9 +193,10 @@ bool Write(Writer& w, const PngPixels& pixels) {
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // Undoing the Paeth filter takes libpng about twice as long as undoing sub or up, and with
-    // only those two at the highest level the pictures come out smaller still.
-    png_set_filter(w.png, 0, PNG_FILTER_SUB | PNG_FILTER_UP);
+    // Unfiltered rows decode in about half the time of filtered ones (libpng's Paeth filter
+    // above all), and the game's pictures, large areas of flat colour and smooth gradients,
+    // compress at the highest level about as small as with every filter, and quickly.
+    png_set_filter(w.png, 0, PNG_FILTER_NONE);
     png_set_compression_level(w.png, 9);
     png_write_info(w.png, w.info);
     w.row.resize(static_cast<size_t>(pixels.width) * channels);

@@ -54,6 +54,11 @@ TEST(SoundSynth, FaultsNameTheRecipe) {
     }
 }
 
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
     TempDir src, dst;
     WriteFile(src.Path() / "room/Sprites/dot.svg",
@@ -63,20 +68,18 @@ TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
     const BuildReport first = BuildContent(src.Path(), dst.Path());
     EXPECT_EQ(first.built, 3);
     std::ifstream png(dst.Path() / "room/Sprites/dot.png", std::ios::binary);
-    std::string head(24, '\0');
-    png.read(head.data(), 24);
+    std::string head(26, '\0');
+    png.read(head.data(), 26);
     EXPECT_EQ(head.substr(1, 3), "PNG");
     EXPECT_EQ(static_cast<unsigned char>(head[19]), 12u) << "width from the SVG";
+    EXPECT_EQ(static_cast<int>(head[25]), 2) << "re-encoded: an opaque picture without the alpha rsvg-convert writes";
+    const auto dot = Quillon::Platform::ReadPngScaled(ReadAll(dst.Path() / "room/Sprites/dot.png"), 0, 0);
+    EXPECT_EQ(dot.argb, std::vector<uint32_t>(12 * 8, 0xffff0000));
     EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Audio/tick.wav"));
     EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Scenes/Main.json"));
     const BuildReport second = BuildContent(src.Path(), dst.Path());
     EXPECT_EQ(second.built, 0);
     EXPECT_EQ(second.upToDate, 3);
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string Svg(int w, int h) {
