@@ -3,7 +3,9 @@
 // on a state learns of its changes through it.
 #pragma once
 
+#include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -32,14 +34,15 @@ public:
         template <class F>
             requires(!std::same_as<std::remove_cvref_t<F>, Callback> && std::invocable<F&, const TValue&>)
         Callback(F&& f)  // NOLINT: implicit, so a function can be passed where a callback is expected
-            : fn_(std::make_shared<const Function>(std::forward<F>(f))),
+            : fn_(std::forward<F>(f)),
               sameTarget_(&SameTarget<std::decay_t<F>>),
+              identity_(NextIdentity()),
               hash_(HashOf<std::decay_t<F>>()) {}
 
-        void operator()(const TValue& value) const { (*fn_)(value); }
+        void operator()(const TValue& value) const { fn_(value); }
         friend bool operator==(const Callback& a, const Callback& b) {
-            if (a.fn_ == b.fn_) return true;
-            return a.fn_->target_type() == b.fn_->target_type() && a.sameTarget_(*a.fn_, *b.fn_);
+            if (a.identity_ == b.identity_) return true;
+            return a.fn_.target_type() == b.fn_.target_type() && a.sameTarget_(a.fn_, b.fn_);
         }
         // Equal callbacks have equal hashes, by which a release finds its registration.
         size_t Hash() const { return hash_; }
@@ -47,6 +50,12 @@ public:
     private:
         using Function = std::function<void(const TValue&)>;
 
+        // What copies of one Callback share: the function is held by value (a watcher's lambda
+        // fits inside std::function), so the copies are told apart from other callbacks by it.
+        static uint64_t NextIdentity() {
+            static std::atomic<uint64_t> next{0};
+            return next.fetch_add(1, std::memory_order_relaxed) + 1;
+        }
         // Called only for two functions holding a target of type F.
         template <class F>
         static bool SameTarget(const Function& a, const Function& b) {
@@ -57,17 +66,18 @@ public:
         }
         template <class F>
         size_t HashOf() const {
-            const size_t type = fn_->target_type().hash_code();
+            const size_t type = fn_.target_type().hash_code();
             if constexpr (requires(const F& f) { std::hash<F>{}(f); })
-                return type ^ std::hash<F>{}(*fn_->template target<F>());
+                return type ^ std::hash<F>{}(*fn_.template target<F>());
             else if constexpr (std::is_empty_v<F> || std::equality_comparable<F>)
                 return type;  // equal values share the hash; operator== tells them apart
             else
-                return std::hash<const void*>{}(fn_.get());
+                return std::hash<uint64_t>{}(identity_);
         }
 
-        std::shared_ptr<const Function> fn_;
+        Function fn_;
         bool (*sameTarget_)(const Function&, const Function&);
+        uint64_t identity_;
         size_t hash_;
     };
 
@@ -99,9 +109,9 @@ public:
         TKey key_;
     };
 
-    NotifyDictionary() : m_callbackDictionary(std::make_shared<CallbackMap>()) {}
+    NotifyDictionary() = default;
     // A copy holds the same values and none of the callbacks: registrations belong to one table.
-    NotifyDictionary(const NotifyDictionary& other) : Base(other), m_callbackDictionary(std::make_shared<CallbackMap>()) {}
+    NotifyDictionary(const NotifyDictionary& other) : Base(other) {}
     NotifyDictionary& operator=(const NotifyDictionary& other) {
         Base::operator=(other);
         return *this;
@@ -110,18 +120,23 @@ public:
 
     // Appends `callback` to the key's callbacks; the key need not be in the table yet.
     NotifyDisposer RegistCallback(const TKey& key, Callback callback) {
-        Writable((*m_callbackDictionary)[key]).Add(callback);
-        return NotifyDisposer([weak = std::weak_ptr<CallbackMap>(m_callbackDictionary), key, callback] {
-            if (auto callbacks = weak.lock()) Release(*callbacks, key, callback);
-        });
+        std::shared_ptr<CallbackList>& list = m_callbackDictionary[key];
+        if (!list) list = std::make_shared<CallbackList>();
+        Registration* registration = list->Add(std::move(callback));
+        // The handle holds only the registration, so it needs no memory of its own.
+        return NotifyDisposer([registration] { Registration::ReleaseFromHandle(registration); });
     }
 
     // Removes the most recently added registration equal to `callback`. The key's entry stays,
     // possibly with no callbacks; a key without an entry is left without one.
-    void ReleaseCallback(const TKey& key, const Callback& callback) { Release(*m_callbackDictionary, key, callback); }
+    void ReleaseCallback(const TKey& key, const Callback& callback) {
+        const auto entry = m_callbackDictionary.find(key);
+        if (entry == m_callbackDictionary.end()) return;
+        if (Registration* latest = entry->second->LatestEqual(callback)) entry->second->Release(*latest);
+    }
 
     // Drops every callback of every key; the values stay.
-    void ClearAllCallback() { m_callbackDictionary->clear(); }
+    void ClearAllCallback() { m_callbackDictionary.clear(); }
 
     const TValue& operator[](const TKey& key) const {
         const auto it = Base::find(key);
@@ -137,88 +152,150 @@ public:
     }
 
 private:
-    // A key's registrations in order. A release only marks its slot released, found by the
-    // callback's hash, and the list is compacted once the released slots outnumber the live
-    // ones: registering and releasing are constant time however many objects watch the key.
-    struct CallbackList {
-        struct Slot {
-            Callback callback;
-            bool live;
-        };
-        std::vector<Slot> slots;
-        std::unordered_multimap<size_t, size_t> byHash;  // the live slots of each callback hash
-        size_t live = 0;
+    class CallbackList;
 
-        void Add(Callback callback) {
-            byHash.emplace(callback.Hash(), slots.size());
-            slots.push_back({std::move(callback), true});
-            ++live;
+    // One registration, owned by its key's list and by its handle, and freed when both are done
+    // with it: the handle reaches it directly, so a release needs no search.
+    struct Registration {
+        Callback callback;
+        CallbackList* list;  // null once the list is gone (the table destroyed or cleared)
+        uint64_t order;      // later registrations have higher numbers
+        bool live = true;
+        uint8_t owners = 2;
+        uint64_t releasedAt = 0;  // the number of the last write begun when it was released
+
+        static void Unown(Registration* r) noexcept {
+            if (--r->owners == 0) delete r;
         }
-        void Remove(const Callback& callback) {
-            // The most recently added of the equal ones: the highest slot (nearly always the only one).
-            auto [first, last] = byHash.equal_range(callback.Hash());
-            auto latest = last;
-            for (auto it = first; it != last; ++it)
-                if (slots[it->second].callback == callback && (latest == last || it->second > latest->second)) latest = it;
-            if (latest == last) return;
-            slots[latest->second].live = false;
-            byHash.erase(latest);
-            --live;
-            if (slots.size() - live > live) Compact();
-        }
-        bool Contains(const Callback& callback) const {
-            auto [first, last] = byHash.equal_range(callback.Hash());
-            for (auto it = first; it != last; ++it)
-                if (slots[it->second].callback == callback) return true;
-            return false;
-        }
-        // The index keeps its entries (only released slots left it); their slot numbers move.
-        void Compact() {
-            std::vector<Slot> kept;
-            kept.reserve(live);
-            std::vector<size_t> moved(slots.size());
-            for (size_t i = 0; i < slots.size(); ++i)
-                if (slots[i].live) {
-                    moved[i] = kept.size();
-                    kept.push_back(std::move(slots[i]));
-                }
-            for (auto& entry : byHash) entry.second = moved[entry.second];
-            slots = std::move(kept);
+        static void ReleaseFromHandle(Registration* r) noexcept {
+            if (r->list) r->list->Release(*r);
+            Unown(r);
         }
     };
-    // A running write holds its own reference to the list it read; a registration or release
-    // during that write changes a copy, so the write keeps calling the list it read. Without a
-    // write running, lists change in place.
+
+    // A key's registrations in registration order. A release marks its registration released;
+    // the list drops released ones once they outnumber the live ones and no write is calling it.
+    // A write calls the registrations that were live when it began: one made during the write
+    // waits for the next write, and one released during it is still called by it.
+    class CallbackList {
+    public:
+        CallbackList() = default;
+        CallbackList(const CallbackList&) = delete;
+        CallbackList& operator=(const CallbackList&) = delete;
+        ~CallbackList() {
+            for (Registration* r : registrations) {
+                r->list = nullptr;
+                Registration::Unown(r);
+            }
+        }
+
+        Registration* Add(Callback callback) {
+            auto r = std::make_unique<Registration>(std::move(callback), this, ++added);
+            registrations.push_back(r.get());
+            if (byHash) {
+                try {
+                    byHash->emplace(r->callback.Hash(), r.get());
+                } catch (...) {
+                    registrations.pop_back();
+                    throw;
+                }
+            }
+            ++live;
+            return r.release();
+        }
+
+        void Release(Registration& r) noexcept {
+            if (!r.live) return;
+            r.live = false;
+            r.releasedAt = writes;
+            --live;
+            if (byHash) {
+                auto [first, last] = byHash->equal_range(r.callback.Hash());
+                for (auto it = first; it != last; ++it)
+                    if (it->second == &r) {
+                        byHash->erase(it);
+                        break;
+                    }
+            }
+            CompactIfSparse();
+        }
+
+        // The live registration added last whose callback equals `callback`. Releasing by callback
+        // is rare (objects release through their handles), so the index by hash it needs is made
+        // on its first use and kept from then on.
+        Registration* LatestEqual(const Callback& callback) {
+            if (!byHash) {
+                auto index = std::make_unique<std::unordered_multimap<size_t, Registration*>>();
+                for (Registration* r : registrations)
+                    if (r->live) index->emplace(r->callback.Hash(), r);
+                byHash = std::move(index);
+            }
+            Registration* latest = nullptr;
+            auto [first, last] = byHash->equal_range(callback.Hash());
+            for (auto it = first; it != last; ++it)
+                if (it->second->callback == callback && (!latest || it->second->order > latest->order)) latest = it->second;
+            return latest;
+        }
+
+        void Call(const TValue& value) {
+            const uint64_t write = ++writes;
+            ++running;
+            struct End {
+                CallbackList& list;
+                ~End() {
+                    --list.running;
+                    list.CompactIfSparse();
+                }
+            } end{*this};
+            // By index, and only as far as the list reached when the write began: a callback
+            // may register (which may grow the vector) or release during the loop.
+            const size_t count = registrations.size();
+            for (size_t i = 0; i < count; ++i) {
+                const Registration& r = *registrations[i];
+                if (r.live || r.releasedAt >= write) r.callback(value);
+            }
+        }
+
+        size_t LiveCount() const { return live; }
+
+    private:
+        // In place and without allocating, so it may run as a write unwinds.
+        void CompactIfSparse() noexcept {
+            if (running > 0 || registrations.size() - live <= live) return;
+            size_t kept = 0;
+            for (Registration* r : registrations) {
+                if (r->live) {
+                    registrations[kept++] = r;
+                } else {
+                    r->list = nullptr;
+                    Registration::Unown(r);
+                }
+            }
+            registrations.resize(kept);
+        }
+
+        std::vector<Registration*> registrations;
+        std::unique_ptr<std::unordered_multimap<size_t, Registration*>> byHash;  // the live ones by callback hash
+        size_t live = 0;
+        uint64_t added = 0;   // registrations made
+        uint64_t writes = 0;  // writes begun
+        int running = 0;      // writes calling the list now
+    };
     using CallbackMap = std::unordered_map<TKey, std::shared_ptr<CallbackList>>;
-
-    static CallbackList& Writable(std::shared_ptr<CallbackList>& list) {
-        if (!list)
-            list = std::make_shared<CallbackList>();
-        else if (list.use_count() > 1)
-            list = std::make_shared<CallbackList>(*list);
-        return *list;
-    }
-
-    static void Release(CallbackMap& callbacks, const TKey& key, const Callback& callback) {
-        const auto entry = callbacks.find(key);
-        if (entry == callbacks.end() || !entry->second || !entry->second->Contains(callback)) return;
-        Writable(entry->second).Remove(callback);
-    }
 
     // Stores, then calls the key's callbacks in registration order. The value is stored before the
     // first callback runs, so a failing callback leaves it stored and skips the ones after it; a
     // nested write from a callback finishes, with its own notifications, before the next callback.
     void Write(const TKey& key, TValue value) {
         Base::insert_or_assign(key, value);
-        const auto entry = m_callbackDictionary->find(key);
-        if (entry == m_callbackDictionary->end() || !entry->second || entry->second->live == 0) return;
-        const std::shared_ptr<const CallbackList> snapshot = entry->second;
-        for (const auto& slot : snapshot->slots)
-            if (slot.live) slot.callback(value);
+        const auto entry = m_callbackDictionary.find(key);
+        if (entry == m_callbackDictionary.end() || entry->second->LiveCount() == 0) return;
+        // Held for the write: a callback may clear the callbacks or destroy the table.
+        const std::shared_ptr<CallbackList> list = entry->second;
+        list->Call(value);
     }
 
-    // Shared with the handles (weakly) so a late Dispose cannot reach a destroyed table.
-    std::shared_ptr<CallbackMap> m_callbackDictionary;
+    CallbackMap m_callbackDictionary;
 };
 
 }  // namespace Quillon::Common::Scripts::EscapeRoom::Tool

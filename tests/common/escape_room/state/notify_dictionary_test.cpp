@@ -163,6 +163,38 @@ INSTANTIATE_TEST_SUITE_P(
                       f.table["a"] = 2;
                   },
                   {"z=2"}},
+        WriteCase{"releases that drop most registrations keep the rest in order, each still released by its handle",
+                  [](Fixture& f) {
+                      std::vector<States::NotifyDisposer> handles;
+                      for (const char* name : {"a", "b", "c", "d", "e", "f"}) handles.push_back(f.table.RegistCallback("k", f.Recorder(name)));
+                      for (size_t i : {0u, 2u, 3u, 5u}) handles[i].Dispose();
+                      f.table["k"] = 1;
+                      handles[4].Dispose();
+                      f.Regist("k", f.Recorder("g"));
+                      f.table["k"] = 2;
+                  },
+                  {"b=1", "e=1", "b=2", "g=2"}},
+        WriteCase{"a handle whose registration was released by callback releases nothing more",
+                  [](Fixture& f) {
+                      States::Callback x = f.Recorder("x");
+                      f.Regist("a", x);
+                      f.Regist("a", f.Recorder("y"));
+                      auto latest = f.table.RegistCallback("a", x);
+                      f.table.ReleaseCallback("a", x);
+                      f.table["a"] = 1;
+                      latest.Dispose();  // its registration is gone already: the first x stays
+                      f.table["a"] = 2;
+                  },
+                  {"x=1", "y=1", "x=2", "y=2"}},
+        WriteCase{"clearing every callback inside a write lets that write finish; later writes call nobody",
+                  [](Fixture& f) {
+                      f.Regist("a", f.Recorder("x"));
+                      f.Regist("a", [&f](int) { f.table.ClearAllCallback(); });
+                      f.Regist("a", f.Recorder("y"));
+                      f.table["a"] = 1;
+                      f.table["a"] = 2;
+                  },
+                  {"x=1", "y=1"}},
         WriteCase{"a callback registered before its key exists runs on the first write",
                   [](Fixture& f) {
                       f.Regist("later", f.Recorder("x"));
