@@ -14,6 +14,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/json_value.h"
 #include "platform/content/json_view.h"
+#include "platform/core/authored.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/math.h"
 #include "platform/core/object_ref.h"
@@ -367,6 +368,20 @@ struct FieldCodec<std::vector<T>> {
     static void List(const std::vector<T>& v, const std::string& field, std::vector<RefUse>& out) {
         if constexpr (hasRefs)
             for (size_t i = 0; i < v.size(); ++i) Inner::List(v[i], field + "[" + std::to_string(i) + "]", out);
+    }
+};
+
+// A shared authored value reads and documents as the value it holds. It is the same object in
+// every instance, so it cannot hold references that resolve per instance.
+template <class T>
+struct FieldCodec<Authored<T>> : NoRefs {
+    static_assert(!FieldCodec<T>::hasRefs, "an Authored value is shared by all instances and cannot hold #id references");
+    static std::string Kind() { return FieldCodec<T>::Kind(); }
+    static JsonValue Schema() { return detail::SchemaOf<T>(); }
+    static void Read(JsonView j, Authored<T>& v, ReadContext& ctx) {
+        T value;
+        FieldCodec<T>::Read(j, value, ctx);
+        v = Authored<T>(std::move(value));
     }
 };
 

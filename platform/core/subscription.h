@@ -50,6 +50,11 @@ public:
         if (!held_) held_ = std::make_unique<std::vector<Subscription>>();
         held_->push_back(std::move(subscription));
     }
+    // Room for `count` more handles, for an owner that knows how many it is about to add.
+    void Reserve(size_t count) {
+        if (!held_) held_ = std::make_unique<std::vector<Subscription>>();
+        held_->reserve(held_->size() + count);
+    }
     // A handle added while the bag ends (by a release that subscribes again) ends too.
     void EndAll();
     size_t Size() const { return held_ ? held_->size() : 0; }

@@ -28,7 +28,7 @@ void MoveHandler::JudgeValidCollider() {
     auto* collider = gameObject().GetComponent<Platform::BoxCollider2D>();
     if (!collider) return;
     const bool disable = isInvalidCollider &&
-                         Conditions::FirstListHolds(invalidColliderStateSetList, StateManager::RequiredInstance().AllStates);
+                         Conditions::FirstListHolds(*invalidColliderStateSetList, StateManager::RequiredInstance().AllStates);
     collider->SetEnabled(!disable);
 }
 
@@ -36,7 +36,7 @@ void MoveHandler::MoveRoom() {
     Platform::Log::Info("MoveRoom");
     Input::InputManager* input = Input::InputManager::Instance();
     if (input && (input->IsLoadingRoom() || input->IsDestroyingRoom())) return;
-    if (needStateCheck && !Conditions::AnyListHolds(checkStateSetList, StateManager::RequiredInstance().AllStates)) return;
+    if (needStateCheck && !Conditions::AnyListHolds(*checkStateSetList, StateManager::RequiredInstance().AllStates)) return;
     const auto next = LoadViewTemplate(gameObject(), nextRoom);
     ReplaceView(gameObject(), *next, seClip);
 }

@@ -8,6 +8,7 @@
 
 #include "common/escape_room/state/notify_dictionary.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/authored.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/prototype.h"
@@ -26,11 +27,11 @@ public:
     Platform::AssetRef<Platform::Template> nextRoom;
     std::shared_ptr<const Platform::AudioClip> seClip;
     bool needStateCheck = false;
-    std::vector<std::vector<StateSet>> checkStateSetList;
+    Platform::Authored<std::vector<std::vector<StateSet>>> checkStateSetList;
     bool isInvalidCollider = false;
-    std::vector<std::vector<StateSet>> invalidColliderStateSetList;
+    Platform::Authored<std::vector<std::vector<StateSet>>> invalidColliderStateSetList;
     bool isRejudgeValidCollider = false;
-    std::vector<std::string> rejudgeValidColliderStates;
+    Platform::Authored<std::vector<std::string>> rejudgeValidColliderStates;
     // The state subscriptions: the component's own bag, ended when it is destroyed.
     Platform::SubscriptionBag& observingActions = Subscriptions();
 

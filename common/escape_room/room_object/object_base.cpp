@@ -45,6 +45,8 @@ void ObjectBase::Init() {
     collider_ = gameObject().GetComponent<Platform::BoxCollider2D>();
     LoadSprite();
     auto& states = States();
+    if (const size_t watched = observableStates->size() + rejudgeValidColliderStates->size(); watched > 0)
+        observingActions.Reserve(watched);
     for (const std::string& name : observableStates)
         observingActions.Add(states.RegistCallback(name, [this](int) { LoadSprite(); }));
     for (const std::string& name : rejudgeValidColliderStates)
@@ -64,7 +66,7 @@ void ObjectBase::LoadSprite() {
 void ObjectBase::JudgeValidCollider() {
     Platform::BoxCollider2D* collider = collider_.Get();
     if (!collider) return;
-    const bool disable = isInvalidCollider && Conditions::FirstListHolds(invalidColliderStateSetList, States());
+    const bool disable = isInvalidCollider && Conditions::FirstListHolds(*invalidColliderStateSetList, States());
     collider->SetEnabled(!disable);
 }
 
@@ -76,7 +78,7 @@ bool ObjectBase::CheckItem() const {
     return false;
 }
 
-bool ObjectBase::CheckState() const { return Conditions::AnyListHolds(checkStateSetListForTouch, States()); }
+bool ObjectBase::CheckState() const { return Conditions::AnyListHolds(*checkStateSetListForTouch, States()); }
 
 bool ObjectBase::IsClearMystery() const { return States()[myteryName] == 1; }
 

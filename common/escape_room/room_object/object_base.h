@@ -11,6 +11,7 @@
 #include "common/escape_room/state/notify_dictionary.h"
 #include "common/escape_room/state/state_name_dictionary.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/authored.h"
 #include "platform/core/component.h"
 #include "platform/core/object_ref.h"
 #include "platform/scene2d/components2d.h"
@@ -35,28 +36,28 @@ public:
     std::string ownState;
     Platform::ObjectRef mysteryManageObject;
     std::string myteryName;
-    std::vector<SpriteDef> setSpriteInfo;
-    std::vector<std::string> observableStates;
+    Platform::Authored<std::vector<SpriteDef>> setSpriteInfo;
+    Platform::Authored<std::vector<std::string>> observableStates;
     // The state subscriptions: the component's own bag, ended when it is destroyed.
     Platform::SubscriptionBag& observingActions = Subscriptions();
     bool canTouch = false;
     bool doOverrideOnPushed = false;
     bool isInvalidCollider = false;
-    std::vector<std::vector<StateSet>> invalidColliderStateSetList;
+    Platform::Authored<std::vector<std::vector<StateSet>>> invalidColliderStateSetList;
     bool isRejudgeValidCollider = false;
-    std::vector<std::string> rejudgeValidColliderStates;
+    Platform::Authored<std::vector<std::string>> rejudgeValidColliderStates;
     bool needItem = false;
-    std::vector<std::string> checkSelectedItemNames;
+    Platform::Authored<std::vector<std::string>> checkSelectedItemNames;
     bool needStateForTouch = false;
-    std::vector<std::vector<StateSet>> checkStateSetListForTouch;
+    Platform::Authored<std::vector<std::vector<StateSet>>> checkStateSetListForTouch;
     bool isChangeStates = false;
     ChangeStateType changeStateType = ChangeStateType::IsBool;
     int32_t afterState = 0;
     int32_t maxStates = 0;
     bool isChangeExtraStates = false;
-    Scripts::Tool::StateNameDictionary extraChangeStateSets;
+    Platform::Authored<Scripts::Tool::StateNameDictionary> extraChangeStateSets;
     bool isConsumeItem = false;
-    std::vector<std::string> consumeItems;
+    Platform::Authored<std::vector<std::string>> consumeItems;
     bool needTouchSound = false;
     std::shared_ptr<const Platform::AudioClip> touchSound;
     bool isMoveRoom = false;

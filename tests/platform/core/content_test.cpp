@@ -154,6 +154,43 @@ TEST_F(ContentTest, InstancesCloneTheRegisteredFieldsAndNothingElse) {
     EXPECT_EQ(b.timesLit, 0);
 }
 
+// An Authored field is the prototype's own value in every instance: read and documented as the
+// value it holds, with the same messages, and never copied.
+TEST_F(ContentTest, AnAuthoredFieldIsSharedByEveryInstanceAndReadsAsItsValue) {
+    struct Switch : Component {
+        Authored<std::vector<std::vector<Cond>>> whenOn;
+        Authored<std::vector<std::string>> watched;
+        std::vector<std::vector<Cond>> plain;
+    };
+    const ComponentTypeInfo& info = ComponentBuilder<Switch>("Switch", "Tests.Switch")
+                                        .Field("whenOn", &Switch::whenOn)
+                                        .Field("watched", &Switch::watched)
+                                        .Field("plain", &Switch::plain)
+                                        .Register();
+    EXPECT_EQ(info.FindField("whenOn")->kind, info.FindField("plain")->kind);
+    EXPECT_EQ(info.FindField("whenOn")->schema, info.FindField("plain")->schema);
+
+    const Template tmpl = ParseTemplate(
+        R"({"name": "Switch", "components": [{"type": "Switch", "whenOn": [[{"stateName": "IsDark", "stateNum": 1}], []]}]})",
+        "Switch.json");
+    const auto& prototype = static_cast<const Switch&>(*tmpl.root.components[0].value);
+    const Switch& a = *t.world.Instantiate(tmpl).GetComponent<Switch>();
+    const Switch& b = *t.world.Instantiate(tmpl).GetComponent<Switch>();
+    ASSERT_EQ(a.whenOn->size(), 2u);
+    EXPECT_EQ((*a.whenOn)[0][0].stateName, "IsDark");
+    EXPECT_TRUE((*a.whenOn)[1].empty());
+    EXPECT_EQ(&*a.whenOn, &*prototype.whenOn);
+    EXPECT_EQ(&*b.whenOn, &*prototype.whenOn);
+    EXPECT_TRUE(a.watched->empty()) << "an absent field holds an empty value";
+
+    try {
+        ParseTemplate(R"({"name": "S", "components": [{"type": "Switch", "whenOn": [[{"stateName": "A", "stateNum": "1"}]]}]})", "Bad.json");
+        FAIL() << "expected a content error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "Bad.json: S: Switch.whenOn[0][0].stateNum: expected int, found string");
+    }
+}
+
 // Registering a type again is harmless; another type under a taken name would make content that
 // names it build the wrong component, so the second registration is refused.
 TEST_F(ContentTest, ATypeNameBelongsToOneComponentType) {
