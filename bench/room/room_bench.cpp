@@ -2,6 +2,7 @@
 // writes fan out to every object of the view watching them, and a move to the next view (the new
 // view built and started, the old one destroyed).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,7 @@ BENCHMARK(BM_TapObjectThroughPointer)->Unit(benchmark::kMicrosecond);
 
 // A move: the next view of N objects created, the current one destroyed at the end of the
 // frame, and the new view started in the frame after. Linear when 5,000 cost about ten times 500.
+// `heap_per_object` is the heap in use, once both views were shown, divided by the view's objects.
 // Both views are moved to once first, so each move times building a view and not reading its
 // template (which the content store keeps after the first read).
 void BM_MoveView(benchmark::State& state) {
@@ -179,6 +181,10 @@ void BM_MoveView(benchmark::State& state) {
     };
     move();
     move();
+    // The heap in use with one view shown and both read, per object of a view: what a view costs
+    // in memory (its objects and the two templates), which decides whether a move stays in cache.
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_per_object"] = static_cast<double>(heap.uordblks + heap.hblkhd) / static_cast<double>(state.range(0));
     for (auto _ : state) move();
     if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
 }

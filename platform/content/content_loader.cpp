@@ -137,10 +137,15 @@ public:
         }
         if (const auto cs = j.Find("components")) {
             if (!cs->IsArray()) ctx_.Fail("\"components\" must be an array");
+            p.components.reserve(cs->Size());
             for (const JsonView c : cs->Elements()) p.components.push_back(ParseComponent(c, path));
         }
         if (const auto ch = j.Find("children")) {
             if (!ch->IsArray()) ctx_.Fail("\"children\" must be an array");
+            // Sized once: a view's objects are a long list of large records, kept as long as the
+            // template is, and growing it by doubling would copy them and leave up to half unused.
+            // A file may not build more than kMaxObjects, whatever its array claims.
+            p.children.reserve(std::min(ch->Size(), kMaxObjects));
             for (const JsonView c : ch->Elements()) p.children.push_back(ParseObject(c, path, level + 1));
         }
         ctx_.objectPath = path;
@@ -260,6 +265,7 @@ ScenePrototype ParseScene(const std::string& text, const std::string& file, Cont
     Parser parser(file, content);
     ScenePrototype scene;
     scene.address = file;
+    scene.objects.reserve(std::min(objects->Size(), kMaxObjects));
     for (const JsonView o : objects->Elements()) scene.objects.push_back(parser.ParseObject(o, ""));
     std::vector<const ObjectPrototype*> roots;
     for (const auto& o : scene.objects) roots.push_back(&o);
