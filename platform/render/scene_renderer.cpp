@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -162,6 +163,8 @@ std::vector<int> SceneRenderer::ShapeKey(const Quad& q, const CachedTexture* pic
     if (clipped) key.insert(key.end(), {area[0] - boxX, area[1] - boxY, area[2], area[3]});
     return key;
 }
+
+std::pair<int, int> SceneRenderer::ShapeSource(const std::vector<int>& key) { return {key[0], key[1]}; }
 
 const SceneRenderer::ShapedTexture* SceneRenderer::Shaped(const Quad& q, CachedTexture* picture, SDL_Texture* texture, SDL_Color c,
                                                           int& x, int& y) {
@@ -756,13 +759,21 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     }
     text_.EndFrame();
     // Shaped pictures not drawn for a while go, and so do those not drawn this frame while they
-    // take more than the budget (a picture scaled anew on every frame of a tween).
+    // take more than the budget. Those of a picture or text drawn this frame in another shape go
+    // at once: a label that pulses or turns is shaped anew on every frame of its tween, and its
+    // earlier shapes would only fill the budget (and the heap) until they aged out.
     std::vector<std::map<std::vector<int>, ShapedTexture>::iterator> idle;
-    for (auto it = shaped_.begin(); it != shaped_.end(); ++it)
-        if (it->second.lastUsed < frame_) idle.push_back(it);
+    std::set<std::pair<int, int>> drawnSources;
+    for (auto it = shaped_.begin(); it != shaped_.end(); ++it) {
+        if (it->second.lastUsed < frame_)
+            idle.push_back(it);
+        else
+            drawnSources.insert(ShapeSource(it->first));
+    }
     std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
     for (const auto& it : idle) {
-        if (frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= ShapedBudget()) break;
+        const bool superseded = drawnSources.contains(ShapeSource(it->first));
+        if (!superseded && frame_ - it->second.lastUsed <= kShapedKeepFrames && shapedBytes_ <= ShapedBudget()) continue;
         shapedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         shaped_.erase(it);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -119,6 +120,8 @@ private:
     // translucency Shaped appends.
     std::vector<int> ShapeKey(const Quad& quad, const CachedTexture* picture, SDL_Texture* texture, SDL_Color color, int area[4],
                               bool& clipped) const;
+    // The picture or text image a shape key was made from, whatever its shape and tint.
+    static std::pair<int, int> ShapeSource(const std::vector<int>& key);
     // Where Shaped would put the quad's picture: {x, y, w, h}. True when that is only the part on
     // the screen (of a picture far larger than the screen).
     bool ShapedArea(const Quad& quad, int area[4]) const;
