@@ -2,6 +2,7 @@
 // press and release actions through here, and the actions run in the order they were added.
 #pragma once
 
+#include <concepts>
 #include <functional>
 
 #include "platform/core/game_object.h"
@@ -13,9 +14,13 @@ class PointerEventExtension {
 public:
     // Appends an entry for `triggerType` to the pointer-event component of `g` (added if `g` has
     // none). Every call appends, also for a type already present; the event data is ignored.
-    static void AddEventListener(Platform::GameObject& g, Platform::EventTriggerType triggerType, std::function<void()> callback) {
+    // The action is kept as it is given: a small lambda then fits inside the entry's function,
+    // with no memory of its own for each of a view's many listeners.
+    template <class F>
+        requires std::invocable<F&>
+    static void AddEventListener(Platform::GameObject& g, Platform::EventTriggerType triggerType, F callback) {
         GetOrAddComponent<Platform::PointerEventTrigger>(g).triggers.push_back(
-            {triggerType, [callback = std::move(callback)](const Platform::PointerEventData&) { callback(); }});
+            {triggerType, [callback = std::move(callback)](const Platform::PointerEventData&) mutable { callback(); }});
     }
 
 private:
