@@ -62,7 +62,8 @@ void Components(std::string& out) {
         }
         out += "\n\n| field | kind | values |\n|---|---|---|\n";
         for (const Platform::FieldInfo& field : type.fields) {
-            const Json schema = field.schema.empty() ? Json::object() : Json::parse(field.schema);
+            const std::string text = field.schema ? field.schema() : std::string();
+            const Json schema = text.empty() ? Json::object() : Json::parse(text);
             out += "| `" + field.name + "` | " + Cell(field.kind) + " | " + Cell(Values(schema)) + " |\n";
         }
         out += "\n";

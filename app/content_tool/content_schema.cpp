@@ -26,7 +26,8 @@ OrderedJson ComponentSchema(const Platform::ComponentTypeInfo& type) {
     OrderedJson properties = {{"type", {{"const", type.name}}},
                               {"enabled", {{"type", "boolean"}, {"description", "false: the component starts disabled"}}}};
     for (const Platform::FieldInfo& field : type.fields) {
-        OrderedJson value = field.schema.empty() ? OrderedJson::object() : OrderedJson::parse(field.schema);
+        const std::string schema = field.schema ? field.schema() : std::string();
+        OrderedJson value = schema.empty() ? OrderedJson::object() : OrderedJson::parse(schema);
         value["description"] = field.kind;
         properties[field.name] = std::move(value);
     }

@@ -445,7 +445,7 @@ public:
     template <class F, class Owner>
         requires std::is_base_of_v<Owner, C>
     ComponentBuilder& Field(std::string name, F Owner::*member) {
-        info_.fields.push_back({name, FieldCodec<F>::Kind(), detail::SchemaOf<F>().Dump(),
+        info_.fields.push_back({name, FieldCodec<F>::Kind(), [] { return detail::SchemaOf<F>().Dump(); },
                                 [member](Component& c, JsonView j, ReadContext& ctx) {
                                     FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx);
                                 },

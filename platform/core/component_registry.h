@@ -33,7 +33,10 @@ struct RefUse {
 struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and the validator: "int", "list of StateSet", ...
-    std::string schema;  // the JSON Schema of its values, as JSON text (editors complete and check fields with it)
+    // The JSON Schema of its values, as JSON text (editors complete and check fields with it). Made
+    // when asked: only the content tool asks, and making every field's at registration cost the
+    // game 1.5 ms of each start.
+    std::function<std::string()> schema;
     std::function<void(Component&, JsonView, ReadContext&)> read;
     // Copies the field's value from a prototype to a fresh instance of the same type.
     std::function<void(Component& to, const Component& from)> copy;

@@ -168,7 +168,7 @@ TEST_F(ContentTest, AnAuthoredFieldIsSharedByEveryInstanceAndReadsAsItsValue) {
                                         .Field("plain", &Switch::plain)
                                         .Register();
     EXPECT_EQ(info.FindField("whenOn")->kind, info.FindField("plain")->kind);
-    EXPECT_EQ(info.FindField("whenOn")->schema, info.FindField("plain")->schema);
+    EXPECT_EQ(info.FindField("whenOn")->schema(), info.FindField("plain")->schema());
 
     const Template tmpl = ParseTemplate(
         R"({"name": "Switch", "components": [{"type": "Switch", "whenOn": [[{"stateName": "IsDark", "stateNum": 1}], []]}]})",
@@ -240,7 +240,8 @@ TEST_F(ContentTest, EachFieldKindDescribesItsValuesAsJsonSchema) {
     for (const auto& [field, schema] : cases) {
         const FieldInfo* f = info.FindField(field);
         ASSERT_NE(f, nullptr) << field;
-        EXPECT_EQ(f->schema, schema) << field;
+        ASSERT_TRUE(f->schema) << field;
+        EXPECT_EQ(f->schema(), schema) << field;
     }
 }
 
