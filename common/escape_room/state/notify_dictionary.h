@@ -173,8 +173,11 @@ private:
         }
     };
 
-    // A key's registrations in registration order. A release marks its registration released;
-    // the list drops released ones once they outnumber the live ones and no write is calling it.
+    // A key's registrations in registration order. A release marks its registration released.
+    // Views end their objects in the order they built them, so releases mostly come oldest
+    // first: the oldest is dropped at once, without reading any other registration; released
+    // ones elsewhere are dropped together once they outnumber the live ones. Nothing is dropped
+    // while a write is calling the list.
     // A write calls the registrations that were live when it began: one made during the write
     // waits for the next write, and one released during it is still called by it.
     class CallbackList {
@@ -183,9 +186,9 @@ private:
         CallbackList(const CallbackList&) = delete;
         CallbackList& operator=(const CallbackList&) = delete;
         ~CallbackList() {
-            for (Registration* r : registrations) {
-                r->list = nullptr;
-                Registration::Unown(r);
+            for (size_t i = head; i < registrations.size(); ++i) {
+                registrations[i]->list = nullptr;
+                Registration::Unown(registrations[i]);
             }
         }
 
@@ -217,7 +220,10 @@ private:
                         break;
                     }
             }
-            CompactIfSparse();
+            if (running == 0 && head < registrations.size() && registrations[head] == &r)
+                DropOldest();
+            else
+                CompactIfSparse();
         }
 
         // The live registration added last whose callback equals `callback`. Releasing by callback
@@ -226,8 +232,8 @@ private:
         Registration* LatestEqual(const Callback& callback) {
             if (!byHash) {
                 auto index = std::make_unique<std::unordered_multimap<size_t, Registration*>>();
-                for (Registration* r : registrations)
-                    if (r->live) index->emplace(r->callback.Hash(), r);
+                for (size_t i = head; i < registrations.size(); ++i)
+                    if (registrations[i]->live) index->emplace(registrations[i]->callback.Hash(), registrations[i]);
                 byHash = std::move(index);
             }
             Registration* latest = nullptr;
@@ -243,14 +249,16 @@ private:
             struct End {
                 CallbackList& list;
                 ~End() {
-                    --list.running;
+                    if (--list.running > 0) return;
+                    // Releases made during the write waited for it; the oldest go first.
+                    while (list.head < list.registrations.size() && !list.registrations[list.head]->live) list.DropOldest();
                     list.CompactIfSparse();
                 }
             } end{*this};
             // By index, and only as far as the list reached when the write began: a callback
             // may register (which may grow the vector) or release during the loop.
             const size_t count = registrations.size();
-            for (size_t i = 0; i < count; ++i) {
+            for (size_t i = head; i < count; ++i) {
                 const Registration& r = *registrations[i];
                 if (r.live || r.releasedAt >= write) r.callback(value);
             }
@@ -259,11 +267,24 @@ private:
         size_t LiveCount() const { return live; }
 
     private:
+        // The oldest registration, released: its slot is left behind, and the slots left behind
+        // are erased together once they are half the list.
+        void DropOldest() noexcept {
+            Registration* r = registrations[head++];
+            r->list = nullptr;
+            Registration::Unown(r);
+            if (head * 2 >= registrations.size()) {
+                registrations.erase(registrations.begin(), registrations.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+
         // In place and without allocating, so it may run as a write unwinds.
         void CompactIfSparse() noexcept {
-            if (running > 0 || registrations.size() - live <= live) return;
+            if (running > 0 || registrations.size() - head - live <= live) return;
             size_t kept = 0;
-            for (Registration* r : registrations) {
+            for (size_t i = head; i < registrations.size(); ++i) {
+                Registration* r = registrations[i];
                 if (r->live) {
                     registrations[kept++] = r;
                 } else {
@@ -272,9 +293,11 @@ private:
                 }
             }
             registrations.resize(kept);
+            head = 0;
         }
 
         std::vector<Registration*> registrations;
+        size_t head = 0;  // the slots before it are left from dropped registrations
         std::unique_ptr<std::unordered_multimap<size_t, Registration*>> byHash;  // the live ones by callback hash
         size_t live = 0;
         uint64_t added = 0;   // registrations made

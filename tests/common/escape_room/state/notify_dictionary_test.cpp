@@ -174,6 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
                       f.table["k"] = 2;
                   },
                   {"b=1", "e=1", "b=2", "g=2"}},
+        WriteCase{"releasing oldest first, as a view ends its objects, keeps the rest in order, also when a write held the releases back",
+                  [](Fixture& f) {
+                      std::vector<States::NotifyDisposer> handles;
+                      for (const char* name : {"a", "b", "c", "d", "e"}) handles.push_back(f.table.RegistCallback("k", f.Recorder(name)));
+                      handles[0].Dispose();
+                      handles[1].Dispose();
+                      f.table["k"] = 1;
+                      f.Regist("k", [&handles](int v) {
+                          if (v == 2) handles[2].Dispose();
+                      });
+                      f.table["k"] = 2;
+                      handles[3].Dispose();
+                      f.table["k"] = 3;
+                  },
+                  {"c=1", "d=1", "e=1", "c=2", "d=2", "e=2", "e=3"}},
         WriteCase{"a handle whose registration was released by callback releases nothing more",
                   [](Fixture& f) {
                       States::Callback x = f.Recorder("x");
