@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/game/game_session.h"
+#include "app/game/prove_command.h"
 #include "app/game/registration.h"
 #include "app/game/room_content.h"
 #include "app/game/soak_command.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
 
     Quillon::Game::WalkthroughCommand walkthrough(app, DefaultContentDir(argv[0]).parent_path());
     Quillon::Game::SoakCommand soak(app, DefaultContentDir(argv[0]).parent_path());
+    Quillon::Game::ProveCommand prove(app, DefaultContentDir(argv[0]).parent_path());
 
     if (argc > 1 && argv[1][0] != '-' && !IsCommand(app, argv[1])) {
         std::cerr << "escape: '" << argv[1] << "' is not a command; the commands are " << CommandNames(app)
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
 
     if (walkthrough.Parsed()) return walkthrough.Run();
     if (soak.Parsed()) return soak.Run();
+    if (prove.Parsed()) return prove.Run();
 
     if (play->parsed()) {
         Quillon::Game::RegisterGameTypes();

@@ -1,0 +1,122 @@
+#include "app/game/state_references.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_json.h"
+
+namespace Quillon::Game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The components whose state names do not make the room behave: the store's own lists of every
+// state, and the hint manager, which picks a hint only when the hint menu asks.
+bool IsPassive(const Json& component) {
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) return false;
+    const std::string type = component["type"].get<std::string>();
+    return type == "StateManager" || type == "HintManager";
+}
+
+bool IsView(const Json& object) {
+    if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) return false;
+    for (const Json& c : object["components"])
+        if (c.is_object() && c.value("type", "") == "RoomBase") return true;
+    return false;
+}
+
+struct Collected {
+    std::set<std::string>* names;
+    std::set<std::string>* texts;  // every text, for the template addresses among them
+};
+
+// The state names and texts `j` holds into `into`, those of a view object inside it into the
+// view's own sets.
+void Collect(const Json& j, const std::set<std::string>& states, Collected into, std::map<std::string, std::set<std::string>>& viewNames,
+             std::map<std::string, std::set<std::string>>& viewTexts) {
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        if (states.contains(text)) into.names->insert(text);
+        if (into.texts) into.texts->insert(text);
+    } else if (j.is_object()) {
+        if (IsPassive(j)) return;
+        if (IsView(j)) {
+            const std::string name = j.value("name", "");
+            into = {&viewNames[name], &viewTexts[name]};
+        }
+        for (const auto& [key, value] : j.items()) Collect(value, states, into, viewNames, viewTexts);
+    } else if (j.is_array()) {
+        for (const Json& e : j) Collect(e, states, into, viewNames, viewTexts);
+    }
+}
+
+}  // namespace
+
+StateReferences::StateReferences(const std::filesystem::path& roomFolder, const std::vector<std::string>& stateList) {
+    const std::set<std::string> states(stateList.begin(), stateList.end());
+    // Every use of the state table in a script must index it with a literal name.
+    static const std::regex literalUse(R"(AllStates\s*\[\s*["']|SetToAllStates\s*\(\s*["'])");
+    static const std::regex anyUse(R"(AllStates\s*\[|SetToAllStates\s*\(|AllStates)");
+    static const std::regex literal(R"re("([^"\\]*)"|'([^'\\]*)')re");
+    std::map<std::string, std::set<std::string>> scripts;  // script address: the state names it may use
+    std::set<std::string> otherTexts;                      // texts outside the views
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(roomFolder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        const std::filesystem::path address = roomFolder.filename() / std::filesystem::relative(file, roomFolder);
+        if (file.extension() == ".lua") {
+            std::set<std::string>& names = scripts[address.generic_string()];
+            const std::string text = ReadText(file);
+            const auto uses = std::distance(std::sregex_iterator(text.begin(), text.end(), anyUse), std::sregex_iterator());
+            const auto literalUses = std::distance(std::sregex_iterator(text.begin(), text.end(), literalUse), std::sregex_iterator());
+            if (uses != literalUses) names = states;  // it may name any of them
+            for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m) {
+                const std::string name = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+                if (states.contains(name)) names.insert(name);
+            }
+            continue;
+        }
+        if (file.extension() != ".json") continue;
+        const std::string folder = std::filesystem::relative(file, roomFolder).begin()->string();
+        if (folder != "Scenes" && folder != "Prefabs") continue;  // walkthroughs and localisation are no part of the play
+        const Json j = Platform::ParseContentJson(ReadText(file), file.string());
+        Collect(j, states, {&always_, &otherTexts}, views_, texts_);
+    }
+    if (ec) everything_ = true;
+    // A script counts where the objects it is attached to are: in the views that name it, and
+    // everywhere when something else names it or nothing does.
+    for (const auto& [script, names] : scripts) {
+        bool inViews = false;
+        for (auto& [view, texts] : texts_)
+            if (texts.contains(script)) {
+                views_[view].insert(names.begin(), names.end());
+                inViews = true;
+            }
+        if (!inViews || otherTexts.contains(script)) always_.insert(names.begin(), names.end());
+    }
+}
+
+std::optional<std::set<std::string>> StateReferences::Counting(const std::vector<std::string>& views) const {
+    if (everything_ || views.empty()) return std::nullopt;
+    std::set<std::string> counting = always_;
+    for (const std::string& view : views) {
+        const auto it = views_.find(view);
+        if (it == views_.end()) return std::nullopt;
+        counting.insert(it->second.begin(), it->second.end());
+    }
+    return counting;
+}
+
+}  // namespace Quillon::Game
