@@ -543,22 +543,36 @@ private:
         std::vector<int> previous;
         std::vector<const Move*> by;
     };
+    // With as few restarts as can be (an escape an author reads is a run of taps), then as few taps.
     Ways ShortestWays() const {
         const size_t n = situations_.size();
         Ways w{std::vector<int>(n, -1), std::vector<const Move*>(n, nullptr)};
         std::vector<char> seen(n, 0);
-        std::deque<int> queue = {0};
+        std::vector<int> reached = {0};
         seen[0] = 1;
-        while (!queue.empty()) {
-            const int at = queue.front();
-            queue.pop_front();
-            ForEachNext(at, [&](int next, const Move* m) {
-                if (seen[next]) return;
-                seen[next] = 1;
-                w.previous[next] = at;
-                w.by[next] = m;
-                queue.push_back(next);
-            });
+        for (std::deque<int> queue = {0}; !queue.empty();) {
+            while (!queue.empty()) {
+                const int at = queue.front();
+                queue.pop_front();
+                for (const Move& m : situations_[at].moves)
+                    if (m.to >= 0 && !seen[m.to]) {
+                        seen[m.to] = 1;
+                        w.previous[m.to] = at;
+                        w.by[m.to] = &m;
+                        queue.push_back(m.to);
+                        reached.push_back(m.to);
+                    }
+            }
+            // One restart more: the first views of the tables reached so far.
+            const std::vector<int> before = std::move(reached);
+            reached.clear();
+            for (int at : before)
+                if (const int entry = tables_[situations_[at].table].entry; entry >= 0 && !seen[entry]) {
+                    seen[entry] = 1;
+                    w.previous[entry] = at;
+                    queue.push_back(entry);
+                    reached.push_back(entry);
+                }
         }
         return w;
     }

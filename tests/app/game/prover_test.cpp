@@ -67,22 +67,24 @@ protected:
         Quillon::Platform::Log::SetConsoleLevel(Quillon::Platform::LogLevel::Error);
         dir_ = new Quillon::Testing::TempDir;
         content_ = PlantedContent(dir_->Path());
+        full_ = Prove(20000);
     }
     static void TearDownTestSuite() { delete dir_; }
 
-    ProveResult Prove(int maxStates) {
+    static ProveResult Prove(int maxStates) {
         Quillon::Testing::TempDir data;
         return ProveEscape({content_, data.Path(), "workshop", maxStates});
     }
 
     static inline Quillon::Testing::TempDir* dir_ = nullptr;
     static inline fs::path content_;
+    static inline ProveResult full_;  // the search without a bound
 };
 
 }  // namespace
 
 TEST_F(PlantedDeadEnd, TheFullSearchProvesTheEscapeAndNamesTheDeadEnd) {
-    const ProveResult r = Prove(20000);
+    const ProveResult& r = full_;
     std::ostringstream report;
     WriteProveReport("workshop", r, report);
     ASSERT_TRUE(r.complete) << report.str();
@@ -101,7 +103,7 @@ TEST_F(PlantedDeadEnd, TheFullSearchProvesTheEscapeAndNamesTheDeadEnd) {
 }
 
 TEST_F(PlantedDeadEnd, ABoundedSearchIsNoProofAndNamesNoDeadEndItDidNotExplore) {
-    const ProveResult full = Prove(20000);
+    const ProveResult& full = full_;
     ASSERT_TRUE(full.complete);
     for (int bound : {1, 20, 60}) {
         const ProveResult r = Prove(bound);
