@@ -314,32 +314,76 @@ private:
     }
 
     // A move that stays on the screen's views is taken over as it is; one that leads to other
-    // views only when the two tables also agree on the states that count there, for the new view
-    // is built from them. The others are left to play.
+    // views when the two tables also agree on the states that count there, for the new view is
+    // built from them, or when a tap from this screen has shown those views over a table that
+    // agrees with the one this move leads to (ArrivalKey). The others are left to play.
     // (Copies throughout: adding tables and situations moves the stored ones.)
     void TakeOver(int n, int model) {
         const Tables modelTables = tables_[situations_[model].table].tables;
         const std::vector<Move> moves = situations_[model].moves;
         const std::vector<std::string> views = situations_[n].views;
+        const std::string screen = situations_[n].screen;
         for (size_t i = 0; i < moves.size(); ++i) {
             const Move& m = moves[i];
             Move taken = m;
             if (m.to >= 0) {
                 const Situation there = situations_[m.to];
                 Tables tables = tables_[situations_[n].table].tables;
-                if (there.views != views && CountingKey(tables, there.views) != CountingKey(modelTables, there.views)) continue;
+                const bool sameView = there.views == views || CountingKey(tables, there.views) == CountingKey(modelTables, there.views);
                 const Tables& thereTables = tables_[there.table].tables;
                 for (const auto& [name, value] : thereTables.states)
                     if (modelTables.states.at(name) != value) tables.states[name] = value;
                 tables.items = thereTables.items;
+                const std::string arrival = sameView ? std::string{} : ArrivalKey(screen, m.tap, there.views, tables);
+                const auto shown = arrival.empty() ? arrivals_.end() : arrivals_.find(arrival);
+                if (!sameView && arrival.empty()) continue;
                 const int table = TableOf(std::move(tables));
-                taken.to = Find(table, there.screen, there.views, there.targets);
+                if (sameView) {
+                    taken.to = Find(table, there.screen, there.views, there.targets);
+                } else if (shown != arrivals_.end()) {
+                    const Situation like = situations_[shown->second];
+                    taken.to = Find(table, like.screen, like.views, like.targets);
+                } else {
+                    waitingArrivals_[arrival].push_back({n, i, table, m.seconds});
+                    continue;
+                }
             }
-            Situation& s = situations_[n];
-            if (s.moves[i].to != kUntried) continue;
-            s.moves[i] = taken;
-            s.untried--;
-            if (taken.to >= 0) into_[taken.to].push_back({n, i});
+            Settled(n, i, taken);
+        }
+    }
+
+    void Settled(int n, size_t i, const Move& move) {
+        Situation& s = situations_[n];
+        if (s.moves[i].to != kUntried) return;
+        s.moves[i] = move;
+        s.untried--;
+        if (move.to >= 0) into_[move.to].push_back({n, i});
+    }
+
+    // A tap from `screen` that showed other views: what they show depends on the states that
+    // count on them, after the tap.
+    std::string ArrivalKey(const std::string& screen, const std::string& tap, const std::vector<std::string>& views, const Tables& after) const {
+        const std::string counting = CountingKey(after, views);
+        if (counting.empty()) return {};
+        std::string key = screen + "#" + tap + "#";
+        for (const std::string& view : views) key += view + "|";
+        return key + "#" + counting;
+    }
+
+    // A played tap that showed other views: the moves waiting for it are taken over.
+    void Arrived(int from, const std::string& tap, int to) {
+        const Situation& there = situations_[to];
+        if (there.views == situations_[from].views) return;
+        const std::string key = ArrivalKey(situations_[from].screen, tap, there.views, tables_[there.table].tables);
+        if (key.empty() || !arrivals_.try_emplace(key, to).second) return;
+        const auto waiting = waitingArrivals_.find(key);
+        if (waiting == waitingArrivals_.end()) return;
+        const std::vector<WaitingArrival> moves = std::move(waiting->second);
+        waitingArrivals_.erase(waiting);
+        for (const WaitingArrival& w : moves) {
+            const Situation like = situations_[to];
+            const Move taken{tap, Find(w.table, like.screen, like.views, like.targets), w.seconds};
+            Settled(w.situation, w.move, taken);
         }
     }
 
@@ -422,7 +466,8 @@ private:
         played.untried--;
         if (to >= 0) into_[to].push_back({from, i});
         played.tapped = true;
-        if (played.untried == 0) Played(from);
+        if (to >= 0) Arrived(from, path, to);
+        if (situations_[from].untried == 0) Played(from);
         current_ = to >= 0 ? to : kNowhere;
     }
 
@@ -697,6 +742,14 @@ private:
     std::set<std::string> restarts_;           // first view and counting states of every restart seen
     std::vector<std::vector<std::pair<int, size_t>>> into_;  // situation: the moves into it (situation, move)
     std::set<int> work_;  // situations that may have work left, oldest first
+    struct WaitingArrival {
+        int situation;
+        size_t move;
+        int table;  // the state table the move leads to
+        double seconds;
+    };
+    std::unordered_map<std::string, int> arrivals_;  // ArrivalKey: a situation the tap showed
+    std::unordered_map<std::string, std::vector<WaitingArrival>> waitingArrivals_;
     int current_ = kNowhere;
     ProveResult result_;
 };
