@@ -84,7 +84,6 @@ struct Situation {
     std::vector<Move> moves;           // one per target: where its tap led, or kUntried
     size_t untried = 0;
     bool lost = false;  // a replay of the way here went elsewhere: not explored further
-    bool tapped = false;  // its moves were played, not taken over from a like situation
 };
 
 // The tool bar's buttons play nothing of the room: the menu (whose reset and way to the title undo
@@ -465,7 +464,6 @@ private:
         played.moves[i] = {path, to, seconds};
         played.untried--;
         if (to >= 0) into_[to].push_back({from, i});
-        played.tapped = true;
         if (to >= 0) Arrived(from, path, to);
         if (situations_[from].untried == 0) Played(from);
         current_ = to >= 0 ? to : kNowhere;
