@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -436,10 +438,10 @@ struct FieldCodec<R> {
 template <class C>
 class ComponentBuilder {
 public:
-    ComponentBuilder(std::string name, std::string fullName) {
+    ComponentBuilder(std::string name, std::string fullName) : probe_(std::make_unique<C>()) {
         info_.name = std::move(name);
         info_.fullName = std::move(fullName);
-        info_.create = [] { return std::make_unique<C>(); };
+        info_.create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
     }
 
     template <class F, class Owner>
@@ -448,10 +450,8 @@ public:
         info_.fields.push_back({name, FieldCodec<F>::Kind(), [] { return detail::SchemaOf<F>().Dump(); },
                                 [member](Component& c, JsonView j, ReadContext& ctx) {
                                     FieldCodec<F>::Read(j, static_cast<C&>(c).*member, ctx);
-                                },
-                                [member](Component& to, const Component& from) {
-                                    static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
                                 }});
+        copies_.push_back(CopyOf(member));
         if constexpr (FieldCodec<F>::hasRefs) {
             auto previousResolve = std::move(info_.resolveRefs);
             info_.resolveRefs = [previousResolve, member](Component& c, const RefResolver& r) {
@@ -467,10 +467,27 @@ public:
         return *this;
     }
 
-    const ComponentTypeInfo& Register() { return ComponentRegistry::Instance().Add(std::move(info_)); }
+    const ComponentTypeInfo& Register() {
+        info_.copies = FieldCopies(std::move(copies_));
+        return ComponentRegistry::Instance().Add(std::move(info_));
+    }
 
 private:
+    // Where the member lies in every C, measured on the builder's own instance.
+    template <class F, class Owner>
+    FieldCopies::Field CopyOf(F Owner::*member) const {
+        const C& probe = *probe_;
+        const auto* base = reinterpret_cast<const std::byte*>(&static_cast<const Component&>(probe));
+        const std::ptrdiff_t offset = reinterpret_cast<const std::byte*>(&(probe.*member)) - base;
+        if constexpr (std::is_trivially_copyable_v<F> && std::is_trivially_copy_assignable_v<F>)
+            return {offset, sizeof(F), nullptr};
+        else
+            return {offset, sizeof(F), [](void* to, const void* from) { *static_cast<F*>(to) = *static_cast<const F*>(from); }};
+    }
+
     ComponentTypeInfo info_;
+    std::unique_ptr<const C> probe_;
+    std::vector<FieldCopies::Field> copies_;
 };
 
 }  // namespace Quillon::Platform

@@ -5,13 +5,6 @@
 
 namespace Quillon::Platform {
 
-std::unique_ptr<Component> ComponentTypeInfo::Clone(const Component& prototype) const {
-    std::unique_ptr<Component> c = create();
-    c->SetEnabled(prototype.Enabled());  // no owner yet: only the flag
-    for (const FieldInfo& f : fields) f.copy(*c, prototype);
-    return c;
-}
-
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;

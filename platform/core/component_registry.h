@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/field_copies.h"
 #include "platform/core/ref.h"
 
 namespace Quillon::Platform {
@@ -38,15 +39,16 @@ struct FieldInfo {
     // game 1.5 ms of each start.
     std::function<std::string()> schema;
     std::function<void(Component&, JsonView, ReadContext&)> read;
-    // Copies the field's value from a prototype to a fresh instance of the same type.
-    std::function<void(Component& to, const Component& from)> copy;
 };
 
 struct ComponentTypeInfo {
     std::string name;      // the name content files use
     std::string fullName;  // namespace-qualified, for diagnostics
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
+    // The authored fields' copy from a prototype to an instance, composed from the same Field
+    // registrations as `fields`.
+    FieldCopies copies;
     // Resolves "#id" references of one instance (absent when the type has none).
     std::function<void(Component&, const RefResolver&)> resolveRefs;
     // Lists the "#id" references of a prototype so the loader can report dangling ones.
@@ -54,7 +56,12 @@ struct ComponentTypeInfo {
 
     // A fresh component with the prototype's enabled flag and authored fields: what content can
     // set is exactly what the descriptors copy, so nothing else needs a copy of its own.
-    std::unique_ptr<Component> Clone(const Component& prototype) const;
+    std::unique_ptr<Component> Clone(const Component& prototype) const {
+        std::unique_ptr<Component> c = create();
+        c->SetEnabled(prototype.Enabled());  // no owner yet: only the flag
+        copies.Apply(*c, prototype);
+        return c;
+    }
 
     const FieldInfo* FindField(const std::string& field) const {
         for (const auto& f : fields)

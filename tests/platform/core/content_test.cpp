@@ -191,6 +191,59 @@ TEST_F(ContentTest, AnAuthoredFieldIsSharedByEveryInstanceAndReadsAsItsValue) {
     }
 }
 
+// The copy composed at registration moves authored fields that touch as one run and must leave
+// every byte beside them alone: run-time members between authored ones, fields registered out of
+// order or under two names, members of base classes, and a type whose Component part is not at
+// its start (so some fields lie before it).
+TEST_F(ContentTest, ComposedCopiesTakeTheAuthoredFieldsOnly) {
+    struct Tagged {
+        virtual ~Tagged() = default;
+        int tag = 0;
+    };
+    struct Shown : Component {
+        bool shown = false;
+    };
+    struct Dial : Tagged, Shown {
+        int first = 0;
+        int between = 0;  // run-time
+        int second = 0;
+        bool a = false;
+        bool b = false;  // run-time
+        bool c = false;
+        std::string label;
+        float last = 0;
+    };
+    ComponentBuilder<Dial>("Dial", "Tests.Dial")
+        .Field("second", &Dial::second)
+        .Field("first", &Dial::first)
+        .Field("label", &Dial::label)
+        .Field("c", &Dial::c)
+        .Field("a", &Dial::a)
+        .Field("last", &Dial::last)
+        .Field("firstAgain", &Dial::first)
+        .Field("shown", &Shown::shown)
+        .Field("tag", &Tagged::tag)
+        .Register();
+    const Template tmpl = ParseTemplate(
+        R"({"name": "Dial", "components": [{"type": "Dial", "second": 2, "first": 1, "label": "a label longer than a short string",
+            "a": true, "c": true, "last": 0.25, "shown": true, "tag": 9}]})",
+        "Dial.json");
+    auto& proto = static_cast<Dial&>(*tmpl.root.components[0].value);
+    proto.between = 7;
+    proto.b = true;
+    const Dial& d = *t.world.Instantiate(tmpl).GetComponent<Dial>();
+    EXPECT_EQ(d.first, 1);
+    EXPECT_EQ(d.second, 2);
+    EXPECT_EQ(d.label, "a label longer than a short string");
+    EXPECT_TRUE(d.a);
+    EXPECT_TRUE(d.c);
+    EXPECT_FLOAT_EQ(d.last, 0.25f);
+    EXPECT_TRUE(d.shown);
+    EXPECT_EQ(d.tag, 9);
+    EXPECT_EQ(d.between, 0) << "a run-time member between two authored ones starts fresh";
+    EXPECT_FALSE(d.b) << "a run-time flag between two authored ones starts fresh";
+}
+
 // Registering a type again is harmless; another type under a taken name would make content that
 // names it build the wrong component, so the second registration is refused.
 TEST_F(ContentTest, ATypeNameBelongsToOneComponentType) {
