@@ -39,7 +39,7 @@ public:
     SubscriptionBag& Subscriptions() { return subscriptions_; }
     // Runs `action` when this component is destroyed (timers, tasks it started), after its
     // subscriptions have ended.
-    void OnDestroyDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
+    void OnDestroyDo(std::function<void()> action) { subscriptions_.AddEndAction(std::move(action)); }
 
 protected:
     // Once, when the component first becomes part of an active hierarchy.
@@ -70,7 +70,6 @@ private:
     bool ended_ = false;      // its destroyed step has run; only the memory is left
     LifeToken life_ = MakeLifeToken();
     SubscriptionBag subscriptions_;
-    std::vector<std::function<void()>> disposers_;
 };
 
 }  // namespace Quillon::Platform

@@ -107,7 +107,7 @@ public:
     // The subscriptions that end when this object is destroyed, after its components' steps.
     SubscriptionBag& Subscriptions() { return subscriptions_; }
     // Runs `action` when this object is destroyed (linked tweens), after its subscriptions end.
-    void OnDestroyDo(std::function<void()> action) { disposers_.push_back(std::move(action)); }
+    void OnDestroyDo(std::function<void()> action) { subscriptions_.AddEndAction(std::move(action)); }
 
     // Visits this object and its descendants; `visit` returns false to skip an object's children.
     void VisitDepthFirst(const std::function<bool(const GameObject&)>& visit) const;
@@ -134,7 +134,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     SubscriptionBag subscriptions_;
-    std::vector<std::function<void()>> disposers_;
     LifeToken life_ = MakeLifeToken();
 };
 

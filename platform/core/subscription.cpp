@@ -25,10 +25,15 @@ void Subscription::AddTo(Component& owner) && { owner.Subscriptions().Add(std::m
 
 void SubscriptionBag::EndAll() {
     while (!Empty()) {
-        std::vector<Subscription> ending = std::move(*held_);
-        held_->clear();
+        std::vector<Subscription> ending = std::move(held_->subscriptions);
+        held_->subscriptions.clear();
         for (Subscription& s : ending) s.Dispose();
     }
+}
+
+std::vector<std::function<void()>> SubscriptionBag::TakeEndActions() {
+    if (!held_) return {};
+    return std::exchange(held_->endActions, {});
 }
 
 }  // namespace Quillon::Platform

@@ -38,7 +38,9 @@ private:
     std::function<void()> end_;
 };
 
-// The handles one owner keeps; ending the bag (or destroying it) ends each, oldest first.
+// What ends with one owner: the handles it keeps, and the actions it runs once they have ended
+// (timers and tasks it started, linked tweens). Ending the bag (or destroying it) ends each handle,
+// oldest first; the actions are handed over to the owner's end, which runs each on its own.
 class SubscriptionBag {
 public:
     SubscriptionBag() = default;
@@ -46,24 +48,33 @@ public:
     SubscriptionBag& operator=(const SubscriptionBag&) = delete;
     ~SubscriptionBag() { EndAll(); }
 
-    void Add(Subscription subscription) {
-        if (!held_) held_ = std::make_unique<std::vector<Subscription>>();
-        held_->push_back(std::move(subscription));
-    }
+    void Add(Subscription subscription) { Held().subscriptions.push_back(std::move(subscription)); }
     // Room for `count` more handles, for an owner that knows how many it is about to add.
     void Reserve(size_t count) {
-        if (!held_) held_ = std::make_unique<std::vector<Subscription>>();
-        held_->reserve(held_->size() + count);
+        auto& subscriptions = Held().subscriptions;
+        subscriptions.reserve(subscriptions.size() + count);
     }
+    void AddEndAction(std::function<void()> action) { Held().endActions.push_back(std::move(action)); }
     // A handle added while the bag ends (by a release that subscribes again) ends too.
     void EndAll();
-    size_t Size() const { return held_ ? held_->size() : 0; }
+    // The end actions added so far, in order; the bag keeps none of them.
+    std::vector<std::function<void()>> TakeEndActions();
+    size_t Size() const { return held_ ? held_->subscriptions.size() : 0; }
     bool Empty() const { return Size() == 0; }
 
 private:
-    // Every component and object has a bag and most never hold a handle: the list is made on the
-    // first one, so an empty bag is one pointer.
-    std::unique_ptr<std::vector<Subscription>> held_;
+    struct Contents {
+        std::vector<Subscription> subscriptions;
+        std::vector<std::function<void()>> endActions;
+    };
+    Contents& Held() {
+        if (!held_) held_ = std::make_unique<Contents>();
+        return *held_;
+    }
+
+    // Every component and object has a bag and most never hold anything: the lists are made on
+    // the first entry, so an empty bag is one pointer.
+    std::unique_ptr<Contents> held_;
 };
 
 }  // namespace Quillon::Platform

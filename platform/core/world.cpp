@@ -90,9 +90,19 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 // ---------------------------------------------------------------- life points
 
+// The call itself stays small enough to inline into every walk over components; what a fault
+// costs (naming the object, logging) is out of line.
 template <auto Step, class... Args>
 void World::CallLifePoint(const char* point, Component& c, Args... args) {
-    Guarded(At(point, c), [&] { (c.*Step)(args...); });
+    try {
+        (c.*Step)(args...);
+    } catch (...) {
+        LogLifePointFault(point, c, std::current_exception());
+    }
+}
+
+void World::LogLifePointFault(const char* point, const Component& c, const std::exception_ptr& fault) {
+    Guarded(At(point, c), [&] { std::rethrow_exception(fault); });
 }
 
 void World::Enable(Component& c) {
@@ -140,8 +150,7 @@ void World::EndComponent(Component& c) {
     Disable(c);
     if (c.created_) CallLifePoint<&Component::OnDestroyed>("OnDestroyed", c);
     Guarded(At("a subscription", c), [&] { c.subscriptions_.EndAll(); });
-    auto disposers = std::move(c.disposers_);
-    for (auto& d : disposers) Guarded(At("a disposer", c), d);
+    for (auto& d : c.subscriptions_.TakeEndActions()) Guarded(At("a disposer", c), d);
 }
 
 void World::EndObject(GameObject& o) {
@@ -152,8 +161,7 @@ void World::EndObject(GameObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) EndComponent(*o.components_[i]);
     const auto where = [&o] { return "Error in a disposer of " + o.Path(); };
     Guarded(where, [&] { o.subscriptions_.EndAll(); });
-    auto disposers = std::move(o.disposers_);
-    for (auto& d : disposers) Guarded(where, d);
+    for (auto& d : o.subscriptions_.TakeEndActions()) Guarded(where, d);
 }
 
 void World::RunCreation(const std::vector<GameObject*>& roots) {

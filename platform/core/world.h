@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -172,6 +173,7 @@ private:
     // The guarded call of one life point.
     template <auto Step, class... Args>
     static void CallLifePoint(const char* point, Component& c, Args... args);
+    static void LogLifePointFault(const char* point, const Component& c, const std::exception_ptr& fault);
     void Enable(Component& c);
     void Disable(Component& c);
     // The one ending sequence; each runs once however it is reached.
