@@ -93,7 +93,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 // The call itself stays small enough to inline into every walk over components; what a fault
 // costs (naming the object, logging) is out of line.
 template <auto Step, class... Args>
-void World::CallLifePoint(const char* point, Component& c, Args... args) {
+inline void World::CallLifePoint(const char* point, Component& c, Args... args) {
     try {
         (c.*Step)(args...);
     } catch (...) {

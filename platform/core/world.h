@@ -172,7 +172,7 @@ private:
     void RequireNoFrame(const char* call, const char* instead) const;
     // The guarded call of one life point.
     template <auto Step, class... Args>
-    static void CallLifePoint(const char* point, Component& c, Args... args);
+    [[gnu::always_inline]] static void CallLifePoint(const char* point, Component& c, Args... args);
     static void LogLifePointFault(const char* point, const Component& c, const std::exception_ptr& fault);
     void Enable(Component& c);
     void Disable(Component& c);
