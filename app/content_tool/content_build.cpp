@@ -107,6 +107,7 @@ void RemoveStaleOutputs(const fs::path& source, const fs::path& destination, Bui
     for (const fs::path& file : stale) {
         fs::remove(file, ec);
         report.removed++;
+        report.changed.push_back(fs::relative(file, destination));
     }
 }
 
@@ -157,6 +158,7 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
                 continue;
             }
             RasteriseSvg(file, png);
+            report.changed.push_back(fs::relative(png, destination));
             UpdateHalfRendition(png, report);
         } else if (file.filename() == "sounds.json") {
             // The recipe file's timestamp stands for all its sounds.
@@ -165,19 +167,28 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
                 report.upToDate++;
                 continue;
             }
+            std::vector<std::string> sounds;
             try {
-                SynthesiseAll(file, out.parent_path());
+                sounds = SynthesiseAll(file, out.parent_path());
             } catch (const std::exception& e) {
                 throw std::runtime_error(file.string() + ": " + e.what());
             }
+            for (const std::string& sound : sounds) report.changed.push_back(fs::relative(out.parent_path() / (sound + ".wav"), destination));
             fs::copy_file(file, stamp, fs::copy_options::overwrite_existing);
         } else {
             const bool stale = IsStale(file, out);
             if (stale) {
                 fs::create_directories(out.parent_path());
-                fs::copy_file(file, out, fs::copy_options::overwrite_existing);
+                // A game may be reading the folder (a room played while it is rebuilt): it finds
+                // the old file or the new one, never half of one.
+                const fs::path part = out.string() + ".part";
+                fs::copy_file(file, part, fs::copy_options::overwrite_existing);
+                fs::rename(part, out);
+                report.changed.push_back(relative);
             }
-            if (ext == ".png") UpdateHalfRendition(out, report);
+            // Built content copied on (a staging folder to the played one) brings its renditions.
+            std::error_code ec;
+            if (ext == ".png" && !fs::exists(Platform::HalfRenditionOf(file), ec)) UpdateHalfRendition(out, report);
             if (!stale) {
                 report.upToDate++;
                 continue;

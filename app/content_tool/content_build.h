@@ -17,6 +17,9 @@ struct BuildReport {
     int upToDate = 0;
     int removed = 0;     // outputs of deleted sources
     int renditions = 0;  // half-size renditions of large pictures written
+    // The outputs written or removed, relative to the destination: what a game playing from it
+    // must read again.
+    std::vector<std::filesystem::path> changed;
 };
 
 // Throws std::runtime_error naming the source file that failed.

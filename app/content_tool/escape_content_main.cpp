@@ -14,6 +14,7 @@
 #include "app/content_tool/content_schema.h"
 #include "app/content_tool/content_server.h"
 #include "app/content_tool/published_lists.h"
+#include "app/content_tool/room_rebuild.h"
 #include "app/content_tool/room_validator.h"
 #include "app/game/registration.h"
 #include "platform/files/atomic_file.h"
@@ -66,6 +67,18 @@ int main(int argc, char** argv) {
     CLI::App* docs = app.add_subcommand("docs", "rewrite the reference part of the authoring guide from the component registry");
     docs->add_option("guide", guideFile, "the guide (docs/authoring.md)")->required()->check(CLI::ExistingFile);
     docs->add_flag("--check", checkOnly, "change nothing; fail when the guide's reference is not current");
+
+    WatchedRoom watched;
+    std::vector<std::string> edited;
+    std::string rebuildReport;
+    CLI::App* rebuild = app.add_subcommand(
+        "rebuild", "rebuild a room while it is played: build its sources into a staging folder, validate them there, and update "
+                   "the played room only when they are clean");
+    rebuild->add_option("sources", watched.sources, "the room's sources (content/rooms/<id>)")->required()->check(CLI::ExistingDirectory);
+    rebuild->add_option("played", watched.played, "the room in the built content the game reads (<content>/rooms/<id>)")->required();
+    rebuild->add_option("--staging", watched.staging, "where the sources are built and checked (<folder>/rooms/<id>)")->required();
+    rebuild->add_option("--edited", edited, "a source file the edit changed, relative to the sources (repeatable; none: check everything)");
+    rebuild->add_option("--report", rebuildReport, "write the faults and the changed files here as JSON")->required();
 
     CLI11_PARSE(app, argc, argv);
     Quillon::Game::RegisterGameTypes();
@@ -135,6 +148,12 @@ int main(int argc, char** argv) {
                 Quillon::Platform::ReplaceFileAtomically(guideFile, *current);
                 std::cout << guideFile << ": reference rewritten\n";
             }
+        } else if (rebuild->parsed()) {
+            watched.appContent = watched.played.parent_path().parent_path() / "app";
+            const RoomRebuild result = RebuildRoom(watched, {edited.begin(), edited.end()});
+            Quillon::Platform::ReplaceFileAtomically(rebuildReport, RebuildToJson(result));
+            for (const RoomFault& fault : result.faults) std::cerr << "escape-content: " << fault.ToString() << "\n";
+            return result.faults.empty() ? 0 : 1;
         } else if (serve->parsed()) {
             ContentServer server(serveDir);
             server.Bind(host, port);

@@ -285,7 +285,38 @@ std::string FaultsToJson(const std::vector<RoomFault>& faults) {
     return out + (faults.empty() ? "]" : "\n]");
 }
 
-std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appContent) {
+namespace {
+
+// What of the room's texts an edit in `focus` can have moved; nothing when `all` stays false and
+// `templates` empty.
+struct TextFitWork {
+    bool all = false;
+    bool scenes = false;
+    std::set<fs::path> templates;
+};
+
+TextFitWork TextsToDraw(const std::optional<ValidationFocus>& focus) {
+    TextFitWork work;
+    if (!focus) {
+        work.all = true;
+        return work;
+    }
+    for (const fs::path& file : focus->changed) {
+        const std::string top = file.begin() == file.end() ? "" : file.begin()->string();
+        if (top == "Localisation" || top == "Fonts") work.all = true;
+        if (file.extension() != ".json") continue;
+        if (top == "Scenes") work.scenes = true;
+        if (top == "Prefabs") {
+            work.scenes = true;
+            work.templates.insert(file);
+        }
+    }
+    return work;
+}
+
+}  // namespace
+
+std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appContent, const std::optional<ValidationFocus>& focus) {
     std::vector<RoomFault> faults;
     const fs::path rooms = room.parent_path();
     const std::string roomId = room.filename().string();
@@ -386,8 +417,11 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
     faults.insert(faults.end(), handlerFaults.begin(), handlerFaults.end());
     const std::vector<RoomFault> pictureFaults = CheckPictureSizes(room, rooms, files);
     faults.insert(faults.end(), pictureFaults.begin(), pictureFaults.end());
-    const std::vector<RoomFault> textFaults = CheckTextsFit(room, appContent);
-    faults.insert(faults.end(), textFaults.begin(), textFaults.end());
+    const TextFitWork texts = TextsToDraw(focus);
+    if (texts.all || texts.scenes) {
+        const std::vector<RoomFault> textFaults = CheckTextsFit(room, appContent, texts.all ? nullptr : &texts.templates);
+        faults.insert(faults.end(), textFaults.begin(), textFaults.end());
+    }
     return faults;
 }
 
@@ -448,7 +482,16 @@ std::vector<RoomFault> ValidateRoomFolder(const fs::path& roomFolder) {
     BuildContent(room, builtRoom);
     if (fs::is_directory(root / "app")) BuildContent(root / "app", built.Path() / "app");
     faults = ValidateRoom(builtRoom, built.Path() / "app");
-    // The build's term checks, for this room's files only (the app's are the app's to fix).
+    const std::vector<RoomFault> termFaults = CheckRoomTerms(room);
+    faults.insert(faults.end(), termFaults.begin(), termFaults.end());
+    return faults;
+}
+
+std::vector<RoomFault> CheckRoomTerms(const fs::path& roomSources) {
+    const fs::path room = fs::weakly_canonical(roomSources);
+    const fs::path root = room.parent_path().parent_path();  // <content>/rooms/<id>
+    std::vector<RoomFault> faults;
+    // For this room's files only (the app's are the app's to fix).
     const std::string prefix = (room / "").string();
     for (const std::string& line : CheckTerms(root)) {
         if (!line.starts_with(prefix)) continue;

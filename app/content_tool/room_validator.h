@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,18 @@ struct RoomFault {
     std::string ToJson() const;
 };
 
+// The files an edit changed in a built room (relative to the room folder). Drawing every text in
+// every language is most of a validation's time, and only layouts, terms and fonts move texts: a
+// validation with a focus draws nothing after an edit of pictures, sounds or scripts, and of the
+// templates only the edited ones (the scenes, which show the templates they place, always).
+struct ValidationFocus {
+    std::vector<std::filesystem::path> changed;
+};
+
 // `room` is "<content>/rooms/<room id>" of a built content folder; `appContent` (may be empty)
-// is the built app content whose templates rooms may place.
-std::vector<RoomFault> ValidateRoom(const std::filesystem::path& room, const std::filesystem::path& appContent);
+// is the built app content whose templates rooms may place. Everything is checked without a focus.
+std::vector<RoomFault> ValidateRoom(const std::filesystem::path& room, const std::filesystem::path& appContent,
+                                    const std::optional<ValidationFocus>& focus = std::nullopt);
 
 // Every room of a built content folder ("<content>/rooms/*", with "<content>/app").
 std::vector<RoomFault> ValidateBuiltRooms(const std::filesystem::path& content);
@@ -33,6 +43,10 @@ std::vector<RoomFault> ValidateBuiltRooms(const std::filesystem::path& content);
 // folder first, with the app content beside it) or its built form. The term checks of the build
 // are included for the room's own files.
 std::vector<RoomFault> ValidateRoomFolder(const std::filesystem::path& room);
+
+// The build's term checks of a room's sources ("<content>/rooms/<id>"): terms without all their
+// languages, and labels whose term no file of the room or the app defines.
+std::vector<RoomFault> CheckRoomTerms(const std::filesystem::path& roomSources);
 
 // The faults as a JSON array, for editors.
 std::string FaultsToJson(const std::vector<RoomFault>& faults);

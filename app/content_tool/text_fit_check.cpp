@@ -148,11 +148,14 @@ private:
 
 }  // namespace
 
-std::vector<RoomFault> CheckTextsFit(const fs::path& room, const fs::path& appContent) {
+std::vector<RoomFault> CheckTextsFit(const fs::path& room, const fs::path& appContent, const std::set<fs::path>* onlyTemplates) {
     TextFitChecker checker(room, appContent);
     for (const fs::path& file : JsonUnder(room / "Scenes")) checker.Scene(file);
-    if (checker.Main()) {
-        for (const fs::path& file : JsonUnder(room / "Prefabs")) checker.Template(file);
+    std::vector<fs::path> templates = JsonUnder(room / "Prefabs");
+    if (onlyTemplates)
+        std::erase_if(templates, [&](const fs::path& file) { return !onlyTemplates->contains(fs::relative(file, room)); });
+    if (!templates.empty() && checker.Main()) {
+        for (const fs::path& file : templates) checker.Template(file);
     }
     return checker.Faults();
 }

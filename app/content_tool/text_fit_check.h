@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "app/content_tool/room_validator.h"
@@ -14,6 +15,9 @@ namespace Quillon::ContentTool {
 
 // `room` is a built room folder ("<content>/rooms/<id>"), `appContent` the built app content (its
 // fonts, shared templates and terms; may be empty). The game's component types must be registered.
-std::vector<RoomFault> CheckTextsFit(const std::filesystem::path& room, const std::filesystem::path& appContent);
+// With `onlyTemplates` (files relative to the room, "Prefabs/MenuCanvas.json"), the scenes are
+// drawn and of the templates only those: what an edit of those files can have moved.
+std::vector<RoomFault> CheckTextsFit(const std::filesystem::path& room, const std::filesystem::path& appContent,
+                                     const std::set<std::filesystem::path>* onlyTemplates = nullptr);
 
 }  // namespace Quillon::ContentTool
