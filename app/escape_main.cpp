@@ -11,6 +11,7 @@
 #include <vector>
 #include <thread>
 
+#include "app/game/authoring_tools.h"
 #include "app/game/game_session.h"
 #include "app/game/prove_command.h"
 #include "app/game/registration.h"
@@ -39,6 +40,22 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     const auto beside = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path() / "content";
     if (!ec && std::filesystem::is_directory(beside)) return beside;
     return ESCAPE_BUILTIN_CONTENT;
+}
+
+// The folders of a room played with --watch: its sources (the source tree's unless given), the
+// room in the built content beside the app's, a staging folder beside that, and the content tool
+// that rebuilds it (beside this program once installed, else the build's).
+Quillon::Game::WatchedRoomFolders WatchFolders(const char* argv0, const std::filesystem::path& appContent, const std::string& room,
+                                               const std::string& sources) {
+    Quillon::Game::WatchedRoomFolders folders;
+    const std::filesystem::path built = std::filesystem::weakly_canonical(appContent).parent_path();
+    folders.sources = sources.empty() ? std::filesystem::path(ESCAPE_SOURCE_CONTENT) / "rooms" / room : std::filesystem::path(sources);
+    folders.played = built / "rooms" / room;
+    folders.staging = built.parent_path() / "content-watch" / "rooms" / room;
+    std::error_code ec;
+    const auto beside = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec).parent_path() / "escape-content";
+    folders.contentTool = !ec && std::filesystem::exists(beside) ? beside : std::filesystem::path(ESCAPE_CONTENT_TOOL);
+    return folders;
 }
 
 // A mistyped command line exits with the usual status of a usage error.
@@ -82,6 +99,7 @@ bool IsCommand(CLI::App& app, const std::string& word) {
 struct FirstScene {
     std::string address;
     std::string room;  // when set and the address is the room's, it comes from the room's content
+    bool fromBuild = false;  // the room's built content is in the content folders: nothing to download
 };
 
 // `--lang` is also the language the run starts in, until the start-up scene settles it.
@@ -94,7 +112,7 @@ void StartLanguage(Localisation& localisation, const DeviceOptions& options) {
 // the room's scene is in place; otherwise the game's frames go on meanwhile. False (with a line on
 // the terminal) when it failed; `failed` is set if it fails later.
 bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene& first, bool waitForRoom, std::shared_ptr<bool> failed) {
-    if (!Quillon::Game::IsRoomScene(first.room, first.address)) {
+    if (!Quillon::Game::IsRoomScene(first.room, first.address) || first.fromBuild) {
         if (host.LoadScene(first.address)) return true;
         std::cerr << "escape: the scene '" << first.address << "' could not be loaded\n";
         return false;
@@ -116,9 +134,11 @@ bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene
     return true;
 }
 
-int RunHeadless(RunBuilder builder, const FirstScene& first, int frames, const DeviceOptions& options) {
+int RunHeadless(RunBuilder builder, const FirstScene& first, int frames, const DeviceOptions& options,
+                const Quillon::Game::AuthoringOptions& authoring) {
     HeadlessHost host(builder.Build());
     StartLanguage(host.localisation(), options);
+    Quillon::Game::StartAuthoringTools(host, authoring);
     auto failed = std::make_shared<bool>(false);
     if (!StartFirstScene(host, RemoteContent::Current(), first, true, failed)) return 1;
     host.Frames(frames);
@@ -128,15 +148,19 @@ int RunHeadless(RunBuilder builder, const FirstScene& first, int frames, const D
     return 0;
 }
 
-int RunWindow(RunBuilder builder, const FirstScene& first, const RunOptions& run, const DeviceOptions& options) {
+int RunWindow(RunBuilder builder, const FirstScene& first, const RunOptions& run, const DeviceOptions& options,
+              const Quillon::Game::AuthoringOptions& authoring) {
     std::unique_ptr<WindowHost> host;
     try {
-        host = std::make_unique<WindowHost>(std::move(builder));
+        WindowOptions window;
+        window.pauseOnFocusLoss = !authoring.watch;
+        host = std::make_unique<WindowHost>(std::move(builder), window);
     } catch (const WindowUnavailable& e) {
         std::cerr << "escape: " << e.what() << "\n";
         return 3;
     }
     StartLanguage(host->engine().localisation(), options);
+    Quillon::Game::StartAuthoringTools(host->engine(), authoring);
     auto failed = std::make_shared<bool>(false);
     if (!StartFirstScene(host->engine(), RemoteContent::Current(), first, run.frames.has_value(), failed)) return 1;
     const bool ran = host->Run(run);
@@ -168,6 +192,14 @@ int main(int argc, char** argv) {
     play->add_option("--settings", settingsFile, "deployment settings file (default: settings.json of the built-in content)");
     DeviceOptions deviceOptions;
     AddDeviceOptions(*play, deviceOptions);
+    bool watch = false, debug = false;
+    play->add_flag("--watch", watch,
+                   "for room authors, with --room: play the room from its built content, rebuild it on every edit of its sources "
+                   "and reload it on the screen, keeping its states");
+    std::string roomSources;
+    play->add_option("--sources", roomSources, "the room's sources for --watch (default: content/rooms/<room> of the source tree)")
+        ->check(CLI::ExistingDirectory);
+    play->add_flag("--debug", debug, "for room authors: H shows every hit area with its object's name, I the room's states and item flags (tap to change them)");
     std::vector<std::string> pushTokens, pushSenders;
     play->add_option("--push-token", pushTokens, "push messaging on this machine: deliver this registration token (repeatable)");
     play->add_option("--push-message", pushSenders, "push messaging on this machine: deliver a message from this sender (repeatable)");
@@ -196,6 +228,10 @@ int main(int argc, char** argv) {
     if (prove.Parsed()) return prove.Run();
 
     if (play->parsed()) {
+        if (watch && room.empty()) {
+            std::cerr << "escape: --watch needs --room ID: the room whose sources are watched\n";
+            return kUsageStatus;
+        }
         Quillon::Game::RegisterGameTypes();
         if (!room.empty()) {
             // For room authors: straight into a room's title, as its tile on the home screen opens it.
@@ -227,6 +263,14 @@ int main(int argc, char** argv) {
         }
         RunBuilder builder;
         builder.Device(std::move(device)).ContentFolder(contentDir);
+        Quillon::Game::AuthoringOptions authoring;
+        authoring.debugKeys = debug;
+        authoring.room = room;
+        if (watch) {
+            authoring.watch = WatchFolders(argv[0], contentDir, room, roomSources);
+            // Before the download cache's folders: the built room is what plays.
+            builder.ContentFolder(authoring.watch->played.parent_path());
+        }
         if (!pushTokens.empty() || !pushSenders.empty()) {
             auto push = std::make_unique<LocalPushMessaging>();
             for (std::string& token : pushTokens) push->InjectToken(std::move(token));
@@ -244,13 +288,16 @@ int main(int argc, char** argv) {
                 RunOptions run;
                 if (framesOption->count() > 0) run.frames = frames;
                 if (!screenshot.empty()) run.screenshot = screenshot;
-                return RunWindow(std::move(builder), {scene, room}, run, deviceOptions);
+                return RunWindow(std::move(builder), {scene, room, watch}, run, deviceOptions, authoring);
             }
-            return RunHeadless(std::move(builder), {scene, room}, frames, deviceOptions);
+            return RunHeadless(std::move(builder), {scene, room, watch}, frames, deviceOptions, authoring);
         } catch (const ContentError& e) {
             std::cerr << "escape: " << e.what() << "\n";
             return 1;
         } catch (const SaveError& e) {
+            std::cerr << "escape: " << e.what() << "\n";
+            return 1;
+        } catch (const std::filesystem::filesystem_error& e) {
             std::cerr << "escape: " << e.what() << "\n";
             return 1;
         }

@@ -200,12 +200,14 @@ BuildReport BuildContent(const fs::path& source, const fs::path& destination) {
     return report;
 }
 
-std::vector<std::string> CheckTerms(const fs::path& source) {
+std::vector<std::string> CheckTerms(const fs::path& source, const std::vector<fs::path>& alsoDefined) {
     std::vector<fs::path> termFolders = Platform::FindTermFolders(source);
     for (const auto& entry : fs::directory_iterator(source))
         if (entry.is_directory())
             for (auto& folder : Platform::FindTermFolders(entry.path()))
                 if (std::find(termFolders.begin(), termFolders.end(), folder) == termFolders.end()) termFolders.push_back(std::move(folder));
+    for (const fs::path& folder : alsoDefined)
+        if (std::find(termFolders.begin(), termFolders.end(), folder) == termFolders.end()) termFolders.push_back(folder);
     const Platform::TermSet terms = Platform::ReadTermSet(termFolders);
     std::vector<std::string> lines;
     for (const Platform::TermProblem& problem : terms.problems) lines.push_back(problem.ToString());

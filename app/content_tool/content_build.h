@@ -28,7 +28,9 @@ BuildReport BuildContent(const std::filesystem::path& source, const std::filesys
 // The faults of the term files under `source` (its own content folder and each one inside it:
 // "app", "rooms/<room id>"), and labels whose term no file defines, one line each; empty when
 // every term has all its languages.
-std::vector<std::string> CheckTerms(const std::filesystem::path& source);
+// `alsoDefined` are term folders outside `source` (the built app content's, for a room's sources
+// on their own) whose terms labels may name.
+std::vector<std::string> CheckTerms(const std::filesystem::path& source, const std::vector<std::filesystem::path>& alsoDefined = {});
 
 // Runs rsvg-convert on one file (no shell: the paths are passed as separate arguments), and
 // encodes its pixels again the way the game decodes fastest.

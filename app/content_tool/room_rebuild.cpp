@@ -28,7 +28,7 @@ RoomRebuild RebuildRoom(const WatchedRoom& room, const std::vector<fs::path>& ed
             return file.extension() == ".json";  // term files, and the labels that name terms
         });
         if (termsTouched) {
-            const std::vector<RoomFault> terms = CheckRoomTerms(room.sources);
+            const std::vector<RoomFault> terms = CheckRoomTerms(room.sources, room.appContent);
             result.faults.insert(result.faults.end(), terms.begin(), terms.end());
         }
         if (!result.faults.empty()) return result;
@@ -41,7 +41,7 @@ RoomRebuild RebuildRoom(const WatchedRoom& room, const std::vector<fs::path>& ed
 
 std::string RebuildToJson(const RoomRebuild& rebuild) {
     nlohmann::json faults = nlohmann::json::array();
-    for (const RoomFault& fault : rebuild.faults) faults.push_back(nlohmann::json::parse(fault.ToJson()));
+    for (const RoomFault& fault : rebuild.faults) faults.push_back(fault.ToString());
     nlohmann::json changed = nlohmann::json::array();
     for (const fs::path& file : rebuild.changed) changed.push_back(file.generic_string());
     return nlohmann::json{{"faults", faults}, {"changed", changed}}.dump();

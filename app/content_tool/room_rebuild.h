@@ -28,8 +28,8 @@ struct RoomRebuild {
 // validator draws; empty: everything is checked. Never throws: a failed build is a fault.
 RoomRebuild RebuildRoom(const WatchedRoom& room, const std::vector<std::filesystem::path>& edited);
 
-// {"faults": [...], "changed": ["Sprites/Views/north.png", ...]}: what `escape-content rebuild`
-// prints for the game.
+// {"faults": ["file:line: object: field: message", ...], "changed": ["Sprites/Views/north.png", ...]}:
+// the report `escape-content rebuild` writes for the game.
 std::string RebuildToJson(const RoomRebuild& rebuild);
 
 }  // namespace Quillon::ContentTool

@@ -17,6 +17,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_store.h"
 #include "platform/core/component_registry.h"
+#include "platform/localisation/term_files.h"
 #include "platform/scripting/script_sandbox.h"
 
 namespace Quillon::ContentTool {
@@ -482,22 +483,21 @@ std::vector<RoomFault> ValidateRoomFolder(const fs::path& roomFolder) {
     BuildContent(room, builtRoom);
     if (fs::is_directory(root / "app")) BuildContent(root / "app", built.Path() / "app");
     faults = ValidateRoom(builtRoom, built.Path() / "app");
-    const std::vector<RoomFault> termFaults = CheckRoomTerms(room);
+    const std::vector<RoomFault> termFaults = CheckRoomTerms(room, built.Path() / "app");
     faults.insert(faults.end(), termFaults.begin(), termFaults.end());
     return faults;
 }
 
-std::vector<RoomFault> CheckRoomTerms(const fs::path& roomSources) {
+std::vector<RoomFault> CheckRoomTerms(const fs::path& roomSources, const fs::path& appContent) {
     const fs::path room = fs::weakly_canonical(roomSources);
-    const fs::path root = room.parent_path().parent_path();  // <content>/rooms/<id>
     std::vector<RoomFault> faults;
     // For this room's files only (the app's are the app's to fix).
     const std::string prefix = (room / "").string();
-    for (const std::string& line : CheckTerms(root)) {
+    for (const std::string& line : CheckTerms(room, Platform::FindTermFolders(appContent))) {
         if (!line.starts_with(prefix)) continue;
         const size_t colon = line.find(": ", prefix.size());
         const std::string file = line.substr(0, colon);
-        faults.push_back({fs::relative(file, root / "rooms").generic_string(), 0, "", "",
+        faults.push_back({(room.filename() / fs::relative(file, room)).generic_string(), 0, "", "",
                           colon == std::string::npos ? line : line.substr(colon + 2)});
     }
     return faults;

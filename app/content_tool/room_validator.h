@@ -44,9 +44,9 @@ std::vector<RoomFault> ValidateBuiltRooms(const std::filesystem::path& content);
 // are included for the room's own files.
 std::vector<RoomFault> ValidateRoomFolder(const std::filesystem::path& room);
 
-// The build's term checks of a room's sources ("<content>/rooms/<id>"): terms without all their
-// languages, and labels whose term no file of the room or the app defines.
-std::vector<RoomFault> CheckRoomTerms(const std::filesystem::path& roomSources);
+// The build's term checks of a room's sources (the folder is the room id): terms without all
+// their languages, and labels whose term neither the room nor the built app content defines.
+std::vector<RoomFault> CheckRoomTerms(const std::filesystem::path& roomSources, const std::filesystem::path& appContent);
 
 // The faults as a JSON array, for editors.
 std::string FaultsToJson(const std::vector<RoomFault>& faults);

@@ -104,6 +104,13 @@ std::shared_ptr<const Template> ContentStore::LoadTemplate(const std::string& ad
     return tmpl;
 }
 
+void ContentStore::Forget(const std::set<std::string>& addresses) {
+    ForgetAssets(addresses);
+    scenes_.clear();
+    templates_.clear();
+    ++revision_;
+}
+
 void ContentStore::ClearCache() {
     ClearAssetCache();
     scenes_.clear();

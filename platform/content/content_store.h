@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     std::shared_ptr<const Template> LoadTemplate(const std::string& address) override;
     // Drops the parsed cache (after new content was downloaded over old).
     void ClearCache();
+    // Drops what an edit of the files behind `addresses` makes stale, and keeps the rest (decoded
+    // pictures stay): the assets at those addresses, and every parsed scene and template, since
+    // each holds the assets and templates it names. Term files are read again.
+    void Forget(const std::set<std::string>& addresses);
     // Changes whenever the folders or their files may have changed (a folder added or removed,
     // the cache cleared), so readers of other content (term files) know when to read again.
     uint64_t Revision() const { return revision_; }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <typeindex>
 #include <string>
 #include <vector>
@@ -87,6 +88,10 @@ public:
         return std::static_pointer_cast<const T>(slot);
     }
     void ClearAssetCache() { assets_.clear(); }
+    // Drops the assets of every type at these addresses (their files changed).
+    void ForgetAssets(const std::set<std::string>& addresses) {
+        std::erase_if(assets_, [&](const auto& entry) { return addresses.contains(entry.first.second); });
+    }
 
 private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -294,6 +295,46 @@ std::optional<Vector2> PointerInput::ScreenPointOf(const GameObject& object) con
     if (const BoxCollider2D* box = object.GetComponent<BoxCollider2D>())
         centre = object.transform().LocalToWorld().Apply({box->offset.x, box->offset.y, 0});
     return WorldToScreen(*cameras.front(), centre, screen);
+}
+
+std::vector<PointerInput::HitArea> PointerInput::HitAreas() const {
+    const Vector2 screen = DeviceScreenSize();
+    const World& world = *state_->world;
+    std::vector<HitArea> areas;
+    // Colliders are behind every canvas; among them, lower sorting orders first.
+    if (const auto cameras = FrontCameras(world); !cameras.empty()) {
+        std::vector<std::pair<int, HitArea>> boxes;
+        for (BoxCollider2D* box : world.FindComponents<BoxCollider2D>()) {
+            if (!box->Enabled()) continue;
+            const Affine toWorld = box->transform().LocalToWorld();
+            float left = screen.x, top = screen.y, right = 0, bottom = 0;
+            for (const float cx : {-0.5f, 0.5f})
+                for (const float cy : {-0.5f, 0.5f}) {
+                    const Vector3 corner = toWorld.Apply({box->offset.x + cx * box->size.x, box->offset.y + cy * box->size.y, 0});
+                    const Vector2 p = WorldToScreen(*cameras.front(), corner, screen);
+                    left = std::min(left, p.x), right = std::max(right, p.x);
+                    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+                }
+            const SpriteRenderer* renderer = box->gameObject().GetComponent<SpriteRenderer>();
+            boxes.push_back({renderer ? renderer->sortingOrder : 0, {&box->gameObject(), {left, top, right - left, bottom - top}}});
+        }
+        std::stable_sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, area] : boxes) areas.push_back(area);
+    }
+    std::vector<std::pair<int, GameObject*>> canvases;
+    world.ForEachActiveObject([&](GameObject& o) {
+        if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && IsRootCanvas(o)) canvases.push_back({c->sortingOrder, &o});
+        return false;
+    });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.ActiveInHierarchy() || BlocksNothing(o)) return;
+        if (TakesUiHits(o))
+            if (const auto rect = ScreenRectOf(o, screen)) areas.push_back({&o, *rect});
+        for (size_t i = 0; i < o.ChildCount(); ++i) visit(o.Child(i));
+    };
+    for (const auto& [order, canvas] : canvases) visit(*canvas);
+    return areas;
 }
 
 void RegisterInputComponents() {

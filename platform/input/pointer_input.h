@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -53,6 +54,14 @@ public:
     // Where an object shows on the screen: the centre of its UI rectangle, else of its box
     // collider or its position as seen by the front camera; nullopt if it is not on screen space.
     std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
+
+    // Everything that takes pointer hits now and where (screen pixels, y down; a box collider as
+    // the bounds of its corners seen by the front camera), back to front as hits are tested.
+    struct HitArea {
+        GameObject* object;
+        Rect screen;
+    };
+    std::vector<HitArea> HitAreas() const;
 
     struct State;
 

@@ -39,7 +39,7 @@ bool InitVideo() {
 }
 }  // namespace
 
-WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) {
+WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) : pauseOnFocusLoss_(options.pauseOnFocusLoss) {
     // Touches arrive as touches only; the synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -152,6 +152,8 @@ bool WindowHost::HandleEvents() {
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (pauseOnFocusLoss_) SetBackground(true);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         SetBackground(true);

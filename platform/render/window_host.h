@@ -38,6 +38,9 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Room Escape";
     bool sound = true;  // false: sound goes to the headless output
+    // A window that loses the focus pauses the game; an author editing the room in another
+    // window keeps it going (minimising still pauses).
+    bool pauseOnFocusLoss = true;
 };
 
 struct RunOptions {
@@ -85,6 +88,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
     bool background_ = false;
+    bool pauseOnFocusLoss_ = true;
     bool drawn_ = false;  // this frame drew a new picture
     // Frames run outside Run (a scene's load, the wait for a room's content) are not drawn:
     // nothing presents them, and drawing them decoded every picture of a scene that the first

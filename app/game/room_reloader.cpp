@@ -1,0 +1,178 @@
+#include "app/game/room_reloader.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "common/escape_room/move/room_base.h"
+#include "common/escape_room/scene_managers/main_game_manager.h"
+#include "common/escape_room/state/state_manager.h"
+#include "platform/core/log.h"
+#include "platform/files/child_process.h"
+
+namespace Quillon::Game {
+
+namespace fs = std::filesystem;
+using Common::Scripts::EscapeRoom::Room::RoomBase;
+using Common::Scripts::EscapeRoom::SceneManagers::MainGameManager;
+using Common::Scripts::EscapeRoom::State::StateManager;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The report of `escape-content rebuild`, or a fault saying why there is none.
+RoomRebuildResult ReadReport(const fs::path& report, const Platform::ChildExit& exit) {
+    RoomRebuildResult result;
+    const nlohmann::json json = nlohmann::json::parse(ReadText(report), nullptr, false);
+    if (!exit.started || json.is_discarded() || !json.is_object()) {
+        result.faults.push_back("the content tool did not rebuild the room: " +
+                                (exit.error.empty() ? "exit status " + std::to_string(exit.status) : exit.error));
+        return result;
+    }
+    for (const auto& fault : json.value("faults", nlohmann::json::array()))
+        if (fault.is_string()) result.faults.push_back(fault.get<std::string>());
+    for (const auto& file : json.value("changed", nlohmann::json::array()))
+        if (file.is_string()) result.changed.emplace_back(file.get<std::string>());
+    return result;
+}
+
+// The file's address inside the room: "Sprites/Views/north.png" of "study" -> "study/Sprites/Views/north".
+std::string AddressOf(const std::string& room, const fs::path& file) {
+    return room + "/" + fs::path(file).replace_extension().generic_string();
+}
+
+}  // namespace
+
+RoomRebuilder ContentToolRebuilder(const WatchedRoomFolders& folders) {
+    return [folders](const std::vector<fs::path>& edited) {
+        const fs::path report = folders.staging.parent_path().parent_path() / "rebuild-report.json";
+        std::error_code ec;
+        fs::create_directories(report.parent_path(), ec);
+        fs::remove(report, ec);
+        std::vector<std::string> arguments = {folders.contentTool.string(), "rebuild",
+                                              folders.sources.string(),     folders.played.string(),
+                                              "--staging",                  folders.staging.string(),
+                                              "--report",                   report.string()};
+        for (const fs::path& file : edited) {
+            arguments.push_back("--edited");
+            arguments.push_back(file.generic_string());
+        }
+        // The tool's own log would bury the game's on the terminal; the faults come in the report.
+        return ReadReport(report, Platform::RunChild(arguments, report.parent_path() / "rebuild.log"));
+    };
+}
+
+RoomReloader::RoomReloader(Platform::World& world, Platform::ContentStore& content, std::string room, fs::path played,
+                           std::unique_ptr<Platform::FileWatcher> watcher, RoomRebuilder rebuilder)
+    : world_(world),
+      content_(content),
+      room_(std::move(room)),
+      played_(std::move(played)),
+      watcher_(std::move(watcher)),
+      rebuilder_(std::move(rebuilder)) {}
+
+RoomReloader::~RoomReloader() {
+    if (running_.valid()) running_.wait();
+}
+
+void RoomReloader::Poll() {
+    for (fs::path& file : watcher_->Poll()) waiting_.insert(std::move(file));
+    if (running_.valid()) {
+        if (running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        Apply(running_.get());
+    }
+    if (started_ && waiting_.empty()) return;
+    // The first rebuild takes in everything: the sources may have been edited since the build.
+    std::vector<fs::path> edited;
+    if (started_) edited.assign(waiting_.begin(), waiting_.end());
+    started_ = true;
+    waiting_.clear();
+    Platform::Log::Info("watch: rebuilding " + room_ + (edited.empty() ? "" : " (" + std::to_string(edited.size()) + " files edited)"));
+    running_ = std::async(std::launch::async, rebuilder_, std::move(edited));
+}
+
+void RoomReloader::Apply(const RoomRebuildResult& result) {
+    ++rebuilds_;
+    faults_ = result.faults;
+    if (!faults_.empty()) {
+        // The played folder is as it was: the last good content goes on.
+        for (const std::string& fault : faults_) Platform::Log::Error("watch: " + fault);
+        Platform::Log::Error("watch: the edit is not played until the faults above are fixed");
+        return;
+    }
+    if (result.changed.empty()) return;
+    Reload(result.changed);
+}
+
+void RoomReloader::Reload(const std::vector<fs::path>& changed) {
+    // The state store restores what it saved; a room played by a walkthrough or a player saves
+    // the same way when the app goes to the background.
+    if (auto* states = world_.FindFirstComponent<StateManager>()) {
+        states->SaveStates();
+        states->SaveItemFirstGetStates();
+    }
+    if (auto* manager = world_.FindFirstComponent<MainGameManager>()) manager->SaveTimer();
+    std::string viewName;
+    if (const RoomBase* view = world_.FindFirstComponent<RoomBase>()) viewName = view->gameObject().Root().Name();
+
+    std::set<std::string> addresses;
+    for (const fs::path& file : changed) addresses.insert(AddressOf(room_, file));
+    content_.Forget(addresses);
+    const std::string scene = world_.ActiveScene().name;
+    ++reloads_;
+    Platform::Log::Info("watch: reloading " + scene + (viewName.empty() ? "" : " at the view " + viewName));
+    world_.LoadScene(scene).Then([this, viewName, scene](const bool& loaded) {
+        if (!loaded) {
+            Platform::Log::Error("watch: " + scene + " could not be loaded again");
+            return;
+        }
+        if (!viewName.empty()) RestoreView(viewName);
+    });
+}
+
+void RoomReloader::RestoreView(const std::string& viewName) {
+    const RoomBase* first = world_.FindFirstComponent<RoomBase>();
+    if (!first) return;
+    Platform::GameObject& shown = first->gameObject().Root();
+    if (shown.Name() == viewName) return;
+    const std::string address = FindViewTemplate(viewName);
+    if (address.empty()) {
+        Platform::Log::Warning("watch: no view template of the room is named '" + viewName + "' any more; the scene's first view is shown");
+        return;
+    }
+    try {
+        world_.Instantiate(address);
+    } catch (const std::exception& e) {
+        Platform::Log::Error("watch: the view " + address + " could not be shown again: " + e.what());
+        return;
+    }
+    // The scene's own first view goes before it has started, so nothing of it runs.
+    world_.Destroy(shown);
+}
+
+std::string RoomReloader::FindViewTemplate(const std::string& viewName) const {
+    // A view knows its neighbours, not the file it came from: the file is the template whose root
+    // has that name and a RoomBase.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(played_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        const fs::path relative = fs::relative(it->path(), played_);
+        if (relative.begin()->string() == "Scenes" || relative.begin()->string() == "Localisation") continue;
+        const nlohmann::json json = nlohmann::json::parse(ReadText(it->path()), nullptr, false);
+        if (!json.is_object() || json.value("name", "") != viewName || !json.contains("components") || !json["components"].is_array())
+            continue;
+        for (const auto& component : json["components"])
+            if (component.is_object() && component.value("type", "") == "RoomBase") return AddressOf(room_, relative);
+    }
+    return "";
+}
+
+}  // namespace Quillon::Game
