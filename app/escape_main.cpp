@@ -42,14 +42,14 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     return ESCAPE_BUILTIN_CONTENT;
 }
 
-// The folders of a room played with --watch: its sources (the source tree's unless given), the
-// room in the built content beside the app's, a staging folder beside that, and the content tool
-// that rebuilds it (beside this program once installed, else the build's).
-Quillon::Game::WatchedRoomFolders WatchFolders(const char* argv0, const std::filesystem::path& appContent, const std::string& room,
-                                               const std::string& sources) {
+// The folders of a room played with --watch: its sources in the source tree the build compiles,
+// the room in the built content beside the app's (what the build makes of those sources, so the
+// watch and the build keep each other current), a staging folder beside that, and the content
+// tool that rebuilds it (beside this program once installed, else the build's).
+Quillon::Game::WatchedRoomFolders WatchFolders(const char* argv0, const std::filesystem::path& appContent, const std::string& room) {
     Quillon::Game::WatchedRoomFolders folders;
     const std::filesystem::path built = std::filesystem::weakly_canonical(appContent).parent_path();
-    folders.sources = sources.empty() ? std::filesystem::path(ESCAPE_SOURCE_CONTENT) / "rooms" / room : std::filesystem::path(sources);
+    folders.sources = std::filesystem::path(ESCAPE_SOURCE_CONTENT) / "rooms" / room;
     folders.played = built / "rooms" / room;
     folders.staging = built.parent_path() / "content-watch" / "rooms" / room;
     std::error_code ec;
@@ -196,9 +196,6 @@ int main(int argc, char** argv) {
     play->add_flag("--watch", watch,
                    "for room authors, with --room: play the room from its built content, rebuild it on every edit of its sources "
                    "and reload it on the screen, keeping its states");
-    std::string roomSources;
-    play->add_option("--sources", roomSources, "the room's sources for --watch (default: content/rooms/<room> of the source tree)")
-        ->check(CLI::ExistingDirectory);
     play->add_flag("--debug", debug, "for room authors: H shows every hit area with its object's name, I the room's states and item flags (tap to change them)");
     std::vector<std::string> pushTokens, pushSenders;
     play->add_option("--push-token", pushTokens, "push messaging on this machine: deliver this registration token (repeatable)");
@@ -267,7 +264,7 @@ int main(int argc, char** argv) {
         authoring.debugKeys = debug;
         authoring.room = room;
         if (watch) {
-            authoring.watch = WatchFolders(argv[0], contentDir, room, roomSources);
+            authoring.watch = WatchFolders(argv[0], contentDir, room);
             // Before the download cache's folders: the built room is what plays.
             builder.ContentFolder(authoring.watch->played.parent_path());
         }

@@ -177,7 +177,11 @@ void AuthoringOverlay::BuildHitAreas(const std::vector<HitBox>& boxes) {
         Tint(box, kHitAreaTint, false);
         const std::string& name = boxes[i].object->Name();
         GameObject& label = world_.CreateObject("Name", &box);
-        Place(label, 0, 0, kCharWidth * static_cast<float>(name.size()) + 8, kNameHeight);
+        // Inside the screen, however near its edge the area is.
+        const float width = kCharWidth * static_cast<float>(name.size()) + 8;
+        const float x = std::clamp(r.x, 0.0f, std::max(0.0f, screen_.x - width)) - r.x;
+        const float y = std::clamp(r.y, 0.0f, std::max(0.0f, screen_.y - kNameHeight)) - r.y;
+        Place(label, x, y, width, kNameHeight);
         Tint(label, kNameBack, false);
         Write(label, name, kNameSize, TextAlignment::MiddleCenter).wrap = false;
     }

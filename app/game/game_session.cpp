@@ -23,6 +23,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
         .DataFolder(options.dataDir)
         .NoAnalyticsUpload()
         .ContentFolder(options.contentRoot / "app");
+    if (!options.builtRooms.empty()) builder.ContentFolder(options.builtRooms);
     host_ = std::make_unique<Platform::HeadlessHost>(builder.Build());
     // The portrait window's size, so taps land and pictures look as they do in the window.
     device().SetScreenSize(540, 960);
@@ -42,7 +43,7 @@ GameSession::~GameSession() { Quit(); }
 
 bool GameSession::Start() {
     GameManager::PlayingRoomId = options_.room;
-    if (!IsRoomScene(options_.room, options_.scene)) return host_->LoadScene(options_.scene);
+    if (!IsRoomScene(options_.room, options_.scene) || !options_.builtRooms.empty()) return host_->LoadScene(options_.scene);
     auto opening = OpenRoomScene(Platform::RemoteContent::Current(), host_->world(), options_.room, options_.scene);
     // Downloads and checks run on their own threads; frames go on meanwhile, as they would in
     // the window, with a moment's wait so a frame is not spent per poll.

@@ -23,6 +23,9 @@ struct SessionOptions {
     std::string language;
     // Another content server than the settings name ("file:///..."); empty keeps theirs.
     std::string contentServerUrl = {};
+    // Built rooms ("<content>/rooms") played as they are, before anything downloaded: a room
+    // being rebuilt while it is played. Empty: rooms come from the content server.
+    std::filesystem::path builtRooms = {};
 };
 
 // The localisation language that a device language code starts the run in: one of the six, and

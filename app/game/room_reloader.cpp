@@ -124,7 +124,11 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
     if (const RoomBase* view = world_.FindFirstComponent<RoomBase>()) viewName = view->gameObject().Root().Name();
 
     std::set<std::string> addresses;
-    for (const fs::path& file : changed) addresses.insert(AddressOf(room_, file));
+    for (const fs::path& file : changed) {
+        // Scripts are named with their extension, everything else without.
+        addresses.insert(AddressOf(room_, file));
+        addresses.insert(room_ + "/" + file.generic_string());
+    }
     content_.Forget(addresses);
     const std::string scene = world_.ActiveScene().name;
     ++reloads_;

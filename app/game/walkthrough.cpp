@@ -1,5 +1,7 @@
 #include "app/game/walkthrough.h"
 
+#include "app/game/authoring_tools.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -331,6 +333,7 @@ private:
     bool StartSession() {
         session_.reset();
         session_ = std::make_unique<GameSession>(SessionOptions{o_.contentRoot, o_.dataDir, w_.room, w_.scene, o_.language, serverUrl_});
+        if (o_.debugOverlay) StartAuthoringTools(session_->host(), {true, w_.room, std::nullopt});
         if (!seeded_) {
             for (const SavedEntry& entry : w_.saved) WriteSaved(Platform::SaveStore::Current(), entry);
             seeded_ = true;

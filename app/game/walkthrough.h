@@ -114,6 +114,7 @@ struct WalkthroughOptions {
     std::filesystem::path screenshotDir;  // relative screenshot names land here
     bool takeScreenshots = true;
     std::string language;  // device language code the session starts in ("ja"); empty: default
+    bool debugOverlay = false;  // the authoring overlay's keys work (`key` steps show hit areas, inspector)
 };
 
 WalkthroughResult RunWalkthrough(const Walkthrough& walkthrough, const WalkthroughOptions& options, std::ostream& out);

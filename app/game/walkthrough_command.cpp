@@ -34,6 +34,7 @@ WalkthroughCommand::WalkthroughCommand(CLI::App& app, std::filesystem::path cont
             "device language code the game starts in (en, ja, ko, pt, es, hi)")
         ->type_name("CODE");
     command_->add_flag("--all-languages", allLanguages_, "play it once in each language, screenshots in DIR/<Language>");
+    command_->add_flag("--debug", debug_, "as escape play --debug: key steps of H and I show the hit areas and the state inspector");
 }
 
 bool WalkthroughCommand::Parsed() const { return command_->parsed(); }
@@ -51,7 +52,7 @@ int WalkthroughCommand::Run() {
         if (!allLanguages_) {
             FreshFolder fresh("escape-walkthrough");
             const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_),
-                                             screenshotDir_, !noScreenshots_, language_};
+                                             screenshotDir_, !noScreenshots_, language_, debug_};
             return RunWalkthrough(walkthrough, options, std::cout).failed == 0 ? 0 : 1;
         }
         std::vector<std::string> failedLanguages;
@@ -60,7 +61,7 @@ int WalkthroughCommand::Run() {
             std::cout << "== " << language << "\n";
             FreshFolder fresh("escape-walkthrough");
             const WalkthroughOptions options{contentRoot_, dataDir_.empty() ? fresh.Path() : std::filesystem::path(dataDir_) / language,
-                                             std::filesystem::path(screenshotDir_) / language, !noScreenshots_, code};
+                                             std::filesystem::path(screenshotDir_) / language, !noScreenshots_, code, debug_};
             if (RunWalkthrough(walkthrough, options, std::cout).failed > 0) failedLanguages.push_back(language);
         }
         if (failedLanguages.empty()) {

@@ -1,4 +1,4 @@
-// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR] [--lang CODE | --all-languages]`:
+// `escape walkthrough FILE [--data-dir DIR] [--screenshots DIR] [--lang CODE | --all-languages] [--debug]`:
 // plays a walkthrough headless on a fresh data folder (or the given one) and exits 0 only when
 // every step passed. With --all-languages it plays it once per language of the app, each on a
 // fresh data folder with its screenshots in DIR/<Language>, and fails if any language fails.
@@ -30,6 +30,7 @@ private:
     bool verbose_ = false;
     std::string language_;
     bool allLanguages_ = false;
+    bool debug_ = false;
 };
 
 }  // namespace Quillon::Game

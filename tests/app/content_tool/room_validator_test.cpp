@@ -155,8 +155,20 @@ TEST(RoomValidator, TextsThatDoNotFitTheirLabelsAreFaults) {
     EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), "");
     const std::string tooLong = "The door is locked and the key is somewhere in this room, look around carefully";
     WriteFile(room.Path() / "Prefabs/Sign.json", sign(tooLong));
-    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), "demo/Prefabs/Sign.json: Sign/Label: TextLabel.text: the text \"" + tooLong +
-                                                        "\" in English overflows its label: shorten the text or give the label more room\n");
+    const std::string overflow = "demo/Prefabs/Sign.json: Sign/Label: TextLabel.text: the text \"" + tooLong +
+                                 "\" in English overflows its label: shorten the text or give the label more room\n";
+    EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), overflow);
+
+    // After an edit, only what the edit can have moved is drawn again: the edited template, or
+    // everything when the terms changed; an edit of a picture or a script moves no text.
+    const std::vector<std::pair<std::vector<fs::path>, std::string>> focused = {
+        {{"Prefabs/Sign.json"}, overflow},
+        {{"Localisation/English.json"}, overflow},
+        {{"Prefabs/Views/North.json"}, ""},
+        {{"Sprites/sign.png", "Scripts/door.lua"}, ""},
+    };
+    for (const auto& [changed, expected] : focused)
+        EXPECT_EQ(Lines(ValidateRoom(room.Path(), {}, ValidationFocus{changed})), expected) << changed.front();
 }
 
 // A picture several times the size of its place is downloaded and held for nothing; one too
