@@ -296,7 +296,23 @@ struct TextFitWork {
     std::set<fs::path> templates;
 };
 
-TextFitWork TextsToDraw(const std::optional<ValidationFocus>& focus) {
+// The templates whose files name one of `terms`; false when some term is named by no scene or
+// template of the room.
+bool TemplatesNaming(const fs::path& room, const std::set<std::string>& terms, std::set<fs::path>& templates) {
+    std::set<std::string> named;
+    for (const char* folder : {"Scenes", "Prefabs"})
+        for (const fs::path& file : JsonFilesUnder(room / folder)) {
+            const std::string text = ReadText(file);
+            for (const std::string& term : terms)
+                if (text.find("\"" + term + "\"") != std::string::npos) {
+                    named.insert(term);
+                    if (std::string(folder) == "Prefabs") templates.insert(fs::relative(file, room));
+                }
+        }
+    return named.size() == terms.size();
+}
+
+TextFitWork TextsToDraw(const std::optional<ValidationFocus>& focus, const fs::path& room) {
     TextFitWork work;
     if (!focus) {
         work.all = true;
@@ -304,7 +320,16 @@ TextFitWork TextsToDraw(const std::optional<ValidationFocus>& focus) {
     }
     for (const fs::path& file : focus->changed) {
         const std::string top = file.begin() == file.end() ? "" : file.begin()->string();
-        if (top == "Localisation" || top == "Fonts") work.all = true;
+        if (top == "Fonts") work.all = true;
+        if (top == "Localisation") {
+            if (!focus->changedTerms) {
+                work.all = true;
+            } else if (!focus->changedTerms->empty()) {
+                work.scenes = true;
+                if (!TemplatesNaming(room, *focus->changedTerms, work.templates)) work.all = true;
+            }
+            continue;
+        }
         if (file.extension() != ".json") continue;
         if (top == "Scenes") work.scenes = true;
         if (top == "Prefabs") {
@@ -418,7 +443,7 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
     faults.insert(faults.end(), handlerFaults.begin(), handlerFaults.end());
     const std::vector<RoomFault> pictureFaults = CheckPictureSizes(room, rooms, files);
     faults.insert(faults.end(), pictureFaults.begin(), pictureFaults.end());
-    const TextFitWork texts = TextsToDraw(focus);
+    const TextFitWork texts = TextsToDraw(focus, room);
     if (texts.all || texts.scenes) {
         const std::vector<RoomFault> textFaults = CheckTextsFit(room, appContent, texts.all ? nullptr : &texts.templates);
         faults.insert(faults.end(), textFaults.begin(), textFaults.end());

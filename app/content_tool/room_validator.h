@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct RoomFault {
 // templates only the edited ones (the scenes, which show the templates they place, always).
 struct ValidationFocus {
     std::vector<std::filesystem::path> changed;
+    // The terms whose text an edit of the term files changed, when that is known: only the
+    // scenes and the templates that name one of them are drawn again (all of them when a changed
+    // term is named by no file, since code may put it on a label).
+    std::optional<std::set<std::string>> changedTerms = std::nullopt;
 };
 
 // `room` is "<content>/rooms/<room id>" of a built content folder; `appContent` (may be empty)

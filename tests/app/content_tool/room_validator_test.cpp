@@ -159,16 +159,23 @@ TEST(RoomValidator, TextsThatDoNotFitTheirLabelsAreFaults) {
                                  "\" in English overflows its label: shorten the text or give the label more room\n";
     EXPECT_EQ(Lines(ValidateRoom(room.Path(), {})), overflow);
 
-    // After an edit, only what the edit can have moved is drawn again: the edited template, or
-    // everything when the terms changed; an edit of a picture or a script moves no text.
-    const std::vector<std::pair<std::vector<fs::path>, std::string>> focused = {
-        {{"Prefabs/Sign.json"}, overflow},
-        {{"Localisation/English.json"}, overflow},
-        {{"Prefabs/Views/North.json"}, ""},
-        {{"Sprites/sign.png", "Scripts/door.lua"}, ""},
+    // After an edit, only what the edit can have moved is drawn again: the edited template, and
+    // for changed terms the files naming them (everything when no file names one, or when it is
+    // not known which changed); an edit of a picture or a script moves no text.
+    struct Focused {
+        ValidationFocus focus;
+        std::string expected;
     };
-    for (const auto& [changed, expected] : focused)
-        EXPECT_EQ(Lines(ValidateRoom(room.Path(), {}, ValidationFocus{changed})), expected) << changed.front();
+    const std::vector<Focused> focused = {
+        {{{"Prefabs/Sign.json"}}, overflow},
+        {{{"Localisation/English.json"}}, overflow},
+        {{{"Localisation/English.json"}, std::set<std::string>{"demo/set/by/code"}}, overflow},
+        {{{"Localisation/English.json"}, std::set<std::string>{}}, ""},
+        {{{"Prefabs/Views/North.json"}}, ""},
+        {{{"Sprites/sign.png", "Scripts/door.lua"}}, ""},
+    };
+    for (const Focused& f : focused)
+        EXPECT_EQ(Lines(ValidateRoom(room.Path(), {}, f.focus)), f.expected) << f.focus.changed.front();
 }
 
 // A picture several times the size of its place is downloaded and held for nothing; one too
