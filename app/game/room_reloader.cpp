@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/escape_room/move/room_base.h"
+#include "common/input/input_manager.h"
 #include "common/escape_room/scene_managers/main_game_manager.h"
 #include "common/escape_room/state/state_manager.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@ namespace fs = std::filesystem;
 using Common::Scripts::EscapeRoom::Room::RoomBase;
 using Common::Scripts::EscapeRoom::SceneManagers::MainGameManager;
 using Common::Scripts::EscapeRoom::State::StateManager;
+using Common::Scripts::Input::InputManager;
 
 namespace {
 
@@ -85,6 +87,14 @@ RoomReloader::~RoomReloader() {
 
 void RoomReloader::Poll() {
     for (fs::path& file : watcher_->Poll()) waiting_.insert(std::move(file));
+    if (!toReload_.empty()) {
+        const auto* input = world_.FindFirstComponent<InputManager>();
+        if (!input || input->CanInput() || world_.Time() - reloadDueSince_ > kGateWaitSeconds) {
+            if (input && !input->CanInput()) Platform::Log::Warning("watch: the input gate has been closed for a while; reloading all the same");
+            Reload({toReload_.begin(), toReload_.end()});
+            toReload_.clear();
+        }
+    }
     if (running_.valid()) {
         if (running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
         Apply(running_.get());
@@ -109,7 +119,8 @@ void RoomReloader::Apply(const RoomRebuildResult& result) {
         return;
     }
     if (result.changed.empty()) return;
-    Reload(result.changed);
+    if (toReload_.empty()) reloadDueSince_ = world_.Time();
+    toReload_.insert(result.changed.begin(), result.changed.end());
 }
 
 void RoomReloader::Reload(const std::vector<fs::path>& changed) {

@@ -53,8 +53,11 @@ public:
     RoomReloader& operator=(const RoomReloader&) = delete;
 
     // Once a frame: starts a rebuild of what was edited (one at a time; edits meanwhile wait for
-    // the next), and applies a rebuild that has finished.
+    // the next), and applies a rebuild that has finished. A clean rebuild reloads once the input
+    // gate is open: a scene replaced in the middle of an animation would leave its lock held.
+    // A gate closed for longer than kGateWaitSeconds of game time is not waited for.
     void Poll();
+    static constexpr double kGateWaitSeconds = 5;
 
     // The faults of the last rebuild (empty once a rebuild is clean).
     const std::vector<std::string>& Faults() const { return faults_; }
@@ -81,6 +84,8 @@ private:
     RoomRebuilder rebuilder_;
     std::future<RoomRebuildResult> running_;
     std::set<std::filesystem::path> waiting_;  // edits made while a rebuild ran
+    std::set<std::filesystem::path> toReload_;  // rebuilt, waiting for the input gate
+    double reloadDueSince_ = 0;
     bool started_ = false;
     std::vector<std::string> faults_;
     int rebuilds_ = 0;

@@ -16,6 +16,7 @@
 #include "common/escape_room/move/room_base.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/item_panel_manager.h"
+#include "common/input/input_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/keyboard_input.h"
 #include "platform/input/pointer_input.h"
@@ -29,6 +30,7 @@ using namespace Quillon::Platform;
 using Quillon::Common::Scripts::EscapeRoom::Room::RoomBase;
 using Quillon::Common::Scripts::EscapeRoom::State::StateManager;
 using Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemPanelManager;
+using Quillon::Common::Scripts::Input::InputManager;
 using Quillon::Testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -194,6 +196,19 @@ TEST_F(ReloadTest, AnEditedScriptRunsAfterTheReload) {
     Host().Tap("North/Radio");
     Host().Frames(2);
     EXPECT_EQ(States(Host()).AllStates["BoxRed"], 7);
+}
+
+TEST_F(ReloadTest, AReloadWaitsForTheInputGateToOpen) {
+    // An animation holds the gate: replacing the scene under it would leave its lock held.
+    auto* input = Host().world().FindFirstComponent<InputManager>();
+    ASSERT_NE(input, nullptr);
+    input->AddLockID(424242);
+    Edit(sources_ / "Prefabs/Views/North.json", "\"name\": \"Door\",", "\"name\": \"Door\",\n   \"tag\": \"Edited\",");
+    WaitForRebuilds(2);
+    EXPECT_EQ(reloader_->Reloads(), 0);
+    input->RemoveLockID(424242);
+    Host().Frames(2);
+    EXPECT_EQ(reloader_->Reloads(), 1);
 }
 
 TEST_F(ReloadTest, ABrokenEditKeepsTheLastGoodContentPlayingAndSaysWhy) {
