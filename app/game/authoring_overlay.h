@@ -41,8 +41,6 @@ public:
 
     void SetHitAreasShown(bool shown);
     void SetInspectorShown(bool shown);
-    bool HitAreasShown() const { return hitAreasShown_; }
-    bool InspectorShown() const { return inspectorShown_; }
     // Shown at the top of the screen until called with none.
     void ShowFaults(std::vector<std::string> faults);
 

@@ -64,7 +64,6 @@ public:
     // Rebuilds finished, and reloads started, since the start.
     int Rebuilds() const { return rebuilds_; }
     int Reloads() const { return reloads_; }
-    bool Rebuilding() const { return running_.valid(); }
 
     // Saves the states, forgets the content behind `changed` (files of the played room), loads the
     // scene on the screen again and brings back the view that was shown.
