@@ -16,6 +16,7 @@
 #include "platform/render/offscreen_picture.h"
 #include "platform/save/save_store.h"
 #include "tests/support/test_world.h"
+#include "tests/support/watched_room.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ void BM_EditToReloadedFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     const EditKind& kind = kEdits[state.range(0)];
     Quillon::Testing::TempDir dir;
-    const fs::path sources = dir.Path() / "src/study", staging = dir.Path() / "staging/rooms/study", played = dir.Path() / "built/rooms/study";
-    for (const fs::path& folder : {sources, staging, played}) fs::create_directories(folder.parent_path());
-    fs::copy(Quillon::Testing::SourceDir() / "content/rooms/study", sources, fs::copy_options::recursive);
-    fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "rooms/study", staging, fs::copy_options::recursive);
-    fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "app", dir.Path() / "built/app", fs::copy_options::recursive);
-    fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "rooms/study", played, fs::copy_options::recursive);
+    const auto [sources, staging, played] = Quillon::Testing::CopyRoomForWatching(dir.Path(), ESCAPE_BUILT_CONTENT, "study");
 
     SessionOptions options{ESCAPE_BUILT_CONTENT, dir.Path() / "data", "study", "study/Scenes/Main", ""};
     options.builtRooms = played.parent_path();

@@ -24,6 +24,7 @@
 #include "platform/scene2d/components2d.h"
 #include "platform/save/save_store.h"
 #include "tests/support/test_world.h"
+#include "tests/support/watched_room.h"
 
 using namespace Quillon::Game;
 using namespace Quillon::Platform;
@@ -76,13 +77,8 @@ void PressKey(HeadlessHost& host, KeyCode key) {
 class ReloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sources_ = dir_.Path() / "src" / "study";
-        for (const fs::path& folder : {sources_, Staging(), Played()}) fs::create_directories(folder.parent_path());
-        fs::copy(Quillon::Testing::SourceDir() / "content/rooms/study", sources_, fs::copy_options::recursive);
-        // Built after the sources were copied, so the build's own output is up to date with them.
-        fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "rooms/study", Staging(), fs::copy_options::recursive);
-        fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "app", dir_.Path() / "built/app", fs::copy_options::recursive);
-        fs::copy(fs::path(ESCAPE_BUILT_CONTENT) / "rooms/study", Played(), fs::copy_options::recursive);
+        const Quillon::Testing::WatchedRoomCopy copy = Quillon::Testing::CopyRoomForWatching(dir_.Path(), ESCAPE_BUILT_CONTENT, "study");
+        sources_ = copy.sources;
 
         SessionOptions options{ESCAPE_BUILT_CONTENT, dir_.Path() / "data", "study", "study/Scenes/Main", ""};
         options.builtRooms = dir_.Path() / "built/rooms";
