@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 #include "app/content_tool/picture_sizes.h"
 #include "app/content_tool/sound_synth.h"
+#include "platform/files/file_bytes.h"
 #include "platform/render/png_rows.h"
 #include "platform/scene2d/sprite.h"
 #include "platform/localisation/term_files.h"
@@ -25,13 +25,6 @@ namespace Quillon::ContentTool {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool IsStale(const fs::path& source, const fs::path& output) {
     std::error_code ec;
@@ -63,7 +56,7 @@ void UpdateHalfRendition(const fs::path& png, BuildReport& report) {
         if (fs::remove(half, ec)) report.removed++;  // the picture has become smaller
         return;
     }
-    const Platform::PngPixels pixels = Platform::ReadPngScaled(ReadFile(png), (size->width + 1) / 2, (size->height + 1) / 2);
+    const Platform::PngPixels pixels = Platform::ReadPngScaled(Platform::ReadFileText(png), (size->width + 1) / 2, (size->height + 1) / 2);
     if (!pixels.error.empty()) throw std::runtime_error(png.string() + ": " + pixels.error);
     std::string error;
     const std::string encoded = Platform::EncodePng(pixels, error);
@@ -130,7 +123,7 @@ void RasteriseSvg(const fs::path& svg, const fs::path& png) {
         throw std::runtime_error(svg.string() + ": rsvg-convert failed");
     }
     // The same pixels, encoded the way the game decodes fastest (and smaller than rsvg-convert's).
-    const Platform::PngPixels pixels = Platform::ReadPngScaled(ReadFile(temp), 0, 0);
+    const Platform::PngPixels pixels = Platform::ReadPngScaled(Platform::ReadFileText(temp), 0, 0);
     std::string error;
     const std::string encoded = pixels.error.empty() ? Platform::EncodePng(pixels, error) : std::string();
     if (encoded.empty()) {
@@ -223,7 +216,7 @@ std::vector<std::string> CheckTerms(const fs::path& source, const std::vector<fs
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
-        const nlohmann::json json = nlohmann::json::parse(ReadFile(file), nullptr, false);
+        const nlohmann::json json = nlohmann::json::parse(Platform::ReadFileText(file), nullptr, false);
         std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
             if (j.is_object()) {
                 if (j.value("type", "") == "LocalisedText" && j.contains("term") && j["term"].is_string() &&

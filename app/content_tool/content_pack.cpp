@@ -1,14 +1,13 @@
 #include "app/content_tool/content_pack.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/files/atomic_file.h"
+#include "platform/files/file_bytes.h"
 #include "platform/remote/bundle_archive.h"
 #include "platform/remote/content_crypto.h"
 #include "platform/remote/content_manifest.h"
@@ -22,11 +21,8 @@ namespace {
 constexpr const char* kIconsLabel = "RoomIcons";
 
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (auto bytes = Platform::ReadFileBytes(file)) return std::move(*bytes);
+    throw std::runtime_error(file.string() + ": cannot be read");
 }
 
 // Pictures and sounds are large and change apart from the room's logic. A picture's sidecar

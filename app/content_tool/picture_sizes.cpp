@@ -5,9 +5,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/files/file_bytes.h"
 
 namespace Quillon::ContentTool {
 namespace fs = std::filesystem;
@@ -15,13 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // How many times each text value occurs anywhere in `j`: a picture's address may be named by any
 // field (an item's picture table, a script's sprite swap), not only by Images of a fixed size.
@@ -140,7 +134,7 @@ std::vector<RoomFault> CheckPictureSizes(const fs::path& room, const fs::path& r
     std::map<std::string, int> named;
     std::map<std::string, std::vector<ImageWalker::Use>> uses;
     for (const fs::path& file : files) {
-        const std::string text = ReadText(file);
+        const std::string text = Platform::ReadFileText(file);
         const OrderedJson json = OrderedJson::parse(text, nullptr, false);
         if (json.is_discarded()) continue;  // a load fault of its own
         CountTexts(json, named);

@@ -1,12 +1,11 @@
 #include "app/content_tool/published_lists.h"
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/file_bytes.h"
 #include "platform/remote/bundle_archive.h"
 #include "platform/remote/content_manifest.h"
 
@@ -16,11 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (auto bytes = Platform::ReadFileBytes(file)) return std::move(*bytes);
+    throw std::runtime_error(file.string() + ": cannot be read");
 }
 
 size_t ListLength(const nlohmann::json& component, const char* field) {

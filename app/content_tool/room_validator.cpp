@@ -1,12 +1,10 @@
 #include "app/content_tool/room_validator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +15,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_store.h"
 #include "platform/core/component_registry.h"
+#include "platform/files/file_bytes.h"
 #include "platform/localisation/term_files.h"
 #include "platform/scripting/script_sandbox.h"
 
@@ -79,13 +78,6 @@ struct NameUse {
     std::string name;
     RoomFault at;  // where it is used; the message is filled in when it is a fault
 };
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Escape(const std::string& s) { return nlohmann::json(s).dump(); }
 
@@ -302,7 +294,7 @@ bool TemplatesNaming(const fs::path& room, const std::set<std::string>& terms, s
     std::set<std::string> named;
     for (const char* folder : {"Scenes", "Prefabs"})
         for (const fs::path& file : JsonFilesUnder(room / folder)) {
-            const std::string text = ReadText(file);
+            const std::string text = Platform::ReadFileText(file);
             for (const std::string& term : terms)
                 if (text.find("\"" + term + "\"") != std::string::npos) {
                     named.insert(term);
@@ -399,7 +391,7 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
     std::vector<fs::path> files = scenes;
     files.insert(files.end(), templates.begin(), templates.end());
     for (const fs::path& file : files) {
-        const std::string text = ReadText(file);
+        const std::string text = Platform::ReadFileText(file);
         const OrderedJson json = OrderedJson::parse(text, nullptr, false);
         if (json.is_discarded()) continue;  // reported by the load above
         hasHintPanels = hasHintPanels || text.find("\"hintAnswerUI\"") != std::string::npos;
@@ -427,7 +419,7 @@ std::vector<RoomFault> ValidateRoom(const fs::path& room, const fs::path& appCon
         for (const auto& entry : fs::recursive_directory_iterator(room / "Scripts")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".lua") continue;
             const std::string file = fs::relative(entry.path(), rooms).generic_string();
-            if (const auto error = Platform::ScriptSandbox::CheckSyntax(ReadText(entry.path()), file)) {
+            if (const auto error = Platform::ScriptSandbox::CheckSyntax(Platform::ReadFileText(entry.path()), file)) {
                 RoomFault fault{file, 0, "", "", *error + " (the script does not compile: correct it)"};
                 // Lua's message starts "<file>:<line>:": the line goes where every fault has it.
                 static const std::regex where(R"(^(?:\[string "[^"]*"\]|[^:]*):(\d+): (.*)$)");

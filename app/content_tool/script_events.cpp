@@ -1,10 +1,9 @@
 #include "app/content_tool/script_events.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
+#include "platform/files/file_bytes.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/script_sandbox.h"
 
@@ -12,13 +11,6 @@ namespace Quillon::ContentTool {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The line that defines handler `name` ("function t.Name(" or "Name = function"), or 0.
 int DefinitionLine(const std::string& text, const std::string& name) {
@@ -62,7 +54,7 @@ std::vector<RoomFault> CheckScriptHandlers(const fs::path& room, const fs::path&
     sendable.insert(authoredEvents.begin(), authoredEvents.end());
     std::vector<std::pair<fs::path, std::string>> texts;
     for (const fs::path& file : scripts) {
-        texts.emplace_back(file, ReadText(file));
+        texts.emplace_back(file, Platform::ReadFileText(file));
         for (const std::string& e : EventsScriptSends(texts.back().second)) sendable.insert(e);
     }
 

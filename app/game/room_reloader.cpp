@@ -1,8 +1,6 @@
 #include "app/game/room_reloader.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +10,7 @@
 #include "common/escape_room/state/state_manager.h"
 #include "platform/core/log.h"
 #include "platform/files/child_process.h"
+#include "platform/files/file_bytes.h"
 
 namespace Quillon::Game {
 
@@ -23,17 +22,10 @@ using Common::Scripts::Input::InputManager;
 
 namespace {
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The report of `escape-content rebuild`, or a fault saying why there is none.
 RoomRebuildResult ReadReport(const fs::path& report, const Platform::ChildExit& exit) {
     RoomRebuildResult result;
-    const nlohmann::json json = nlohmann::json::parse(ReadText(report), nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(Platform::ReadFileText(report), nullptr, false);
     if (!exit.started || json.is_discarded() || !json.is_object()) {
         result.faults.push_back("the content tool did not rebuild the room: " +
                                 (exit.error.empty() ? "exit status " + std::to_string(exit.status) : exit.error));
@@ -181,7 +173,7 @@ std::string RoomReloader::FindViewTemplate(const std::string& viewName) const {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const fs::path relative = fs::relative(it->path(), played_);
         if (relative.begin()->string() == "Scenes" || relative.begin()->string() == "Localisation") continue;
-        const nlohmann::json json = nlohmann::json::parse(ReadText(it->path()), nullptr, false);
+        const nlohmann::json json = nlohmann::json::parse(Platform::ReadFileText(it->path()), nullptr, false);
         if (!json.is_object() || json.value("name", "") != viewName || !json.contains("components") || !json["components"].is_array())
             continue;
         for (const auto& component : json["components"])

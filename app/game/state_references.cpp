@@ -1,25 +1,17 @@
 #include "app/game/state_references.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_json.h"
+#include "platform/files/file_bytes.h"
 
 namespace Quillon::Game {
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The components whose state names do not make the room behave: the store's own lists of every
 // state, and the hint manager, which picks a hint only when the hint menu asks.
@@ -78,7 +70,7 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
         const std::filesystem::path address = roomFolder.filename() / std::filesystem::relative(file, roomFolder);
         if (file.extension() == ".lua") {
             std::set<std::string>& names = scripts[address.generic_string()];
-            const std::string text = ReadText(file);
+            const std::string text = Platform::ReadFileText(file);
             const auto uses = std::distance(std::sregex_iterator(text.begin(), text.end(), anyUse), std::sregex_iterator());
             const auto literalUses = std::distance(std::sregex_iterator(text.begin(), text.end(), literalUse), std::sregex_iterator());
             if (uses != literalUses) names = states;  // it may name any of them
@@ -91,7 +83,7 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
         if (file.extension() != ".json") continue;
         const std::string folder = std::filesystem::relative(file, roomFolder).begin()->string();
         if (folder != "Scenes" && folder != "Prefabs") continue;  // walkthroughs and localisation are no part of the play
-        const Json j = Platform::ParseContentJson(ReadText(file), file.string());
+        const Json j = Platform::ParseContentJson(Platform::ReadFileText(file), file.string());
         Collect(j, states, {&always_, &otherTexts}, views_, texts_);
     }
     if (ec) everything_ = true;
