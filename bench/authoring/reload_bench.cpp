@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/game/game_session.h"
 #include "app/game/room_reloader.h"
 #include "platform/core/log.h"
+#include "platform/files/file_bytes.h"
 #include "platform/render/offscreen_picture.h"
 #include "platform/save/save_store.h"
 #include "tests/support/test_world.h"
@@ -23,13 +23,6 @@ namespace {
 using namespace Quillon::Game;
 using namespace Quillon::Platform;
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct EditKind {
     const char* file;    // in the room's sources
@@ -73,7 +66,7 @@ void BM_EditToReloadedFrame(benchmark::State& state) {
     picture.Draw(host.world());
 
     const fs::path file = sources / kind.file;
-    const std::string original = Read(file);
+    const std::string original = ReadFileText(file);
     const size_t at = original.find(kind.anchor) + std::string(kind.anchor).size();
     int n = 0;
     for (auto _ : state) {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "app/game/authoring_overlay.h"
@@ -18,6 +17,7 @@
 #include "common/escape_room/ui/item_panel_manager.h"
 #include "common/input/input_manager.h"
 #include "platform/core/log.h"
+#include "platform/files/file_bytes.h"
 #include "platform/input/keyboard_input.h"
 #include "platform/input/pointer_input.h"
 #include "platform/scene2d/sprite.h"
@@ -37,18 +37,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
 
 // `from` replaced by `to` in the file, which must hold it.
 void Edit(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = Read(file);
+    std::string text = ReadFileText(file);
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << file << " has no " << from;
     Write(file, text.replace(at, from.size(), to));
@@ -209,7 +202,7 @@ TEST_F(ReloadTest, AReloadWaitsForTheInputGateToOpen) {
 
 TEST_F(ReloadTest, ABrokenEditKeepsTheLastGoodContentPlayingAndSaysWhy) {
     LogCapture log;
-    const std::string good = Read(Played() / "Prefabs/Views/North.json");
+    const std::string good = ReadFileText(Played() / "Prefabs/Views/North.json");
     States(Host()).SetToAllStates("RadioOn", 1);
     Edit(sources_ / "Prefabs/Views/North.json", "\"moveMode\": \"LeftAndRight\",", "\"moveMode\": \"Sideways\",");
     WaitForRebuilds(2);
@@ -219,7 +212,7 @@ TEST_F(ReloadTest, ABrokenEditKeepsTheLastGoodContentPlayingAndSaysWhy) {
     EXPECT_NE(std::find(faults.begin(), faults.end(), own), faults.end());
     for (const std::string& fault : faults) EXPECT_TRUE(log.Contains("watch: " + fault)) << fault;
     // Nothing reached the played folder, nothing was reloaded, and the room goes on as it was.
-    EXPECT_EQ(Read(Played() / "Prefabs/Views/North.json"), good);
+    EXPECT_EQ(ReadFileText(Played() / "Prefabs/Views/North.json"), good);
     EXPECT_EQ(reloader_->Reloads(), 0);
     EXPECT_EQ(States(Host()).AllStates["RadioOn"], 1);
     Host().Tap("MainCanvas/MovePanel/RightButton");
@@ -231,7 +224,7 @@ TEST_F(ReloadTest, ABrokenEditKeepsTheLastGoodContentPlayingAndSaysWhy) {
     WaitForRebuilds(3);
     EXPECT_EQ(reloader_->Faults(), std::vector<std::string>{});
     EXPECT_EQ(reloader_->Reloads(), 1);
-    EXPECT_NE(Read(Played() / "Prefabs/Views/North.json"), good);
+    EXPECT_NE(ReadFileText(Played() / "Prefabs/Views/North.json"), good);
     EXPECT_EQ(States(Host()).AllStates["RadioOn"], 1);
 }
 
