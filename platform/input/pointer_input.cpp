@@ -73,11 +73,28 @@ std::optional<Rect> ScreenRectOf(const GameObject& o, Vector2 screen) {
     return CanvasToScreen(*rect, ComputeCanvasSpace(root->GetComponent<CanvasScaler>(), screen), screen);
 }
 
-// Visits the canvas in drawing order; the last hit is the front-most one.
+bool Masks(const GameObject& o) {
+    const ViewportMask* mask = o.GetComponent<ViewportMask>();
+    return mask && mask->Enabled();
+}
+
+// The part two screen rectangles share, or nothing.
+std::optional<Rect> Meet(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Visits the canvas in drawing order; the last hit is the front-most one. Below a viewport mask
+// only a point inside it can hit anything, as only that part shows.
 void RaycastCanvasTree(const GameObject& o, Vector2 point, Vector2 screen, GameObject*& hit) {
     if (!o.ActiveInHierarchy() || BlocksNothing(o)) return;
-    if (TakesUiHits(o))
-        if (const auto rect = ScreenRectOf(o, screen); rect && rect->Contains(point)) hit = const_cast<GameObject*>(&o);
+    const bool masks = Masks(o);
+    std::optional<Rect> rect;
+    if (TakesUiHits(o) || masks) rect = ScreenRectOf(o, screen);
+    if (TakesUiHits(o) && rect && rect->Contains(point)) hit = const_cast<GameObject*>(&o);
+    if (masks && rect && !rect->Contains(point)) return;
     for (size_t i = 0; i < o.ChildCount(); ++i) RaycastCanvasTree(o.Child(i), point, screen, hit);
 }
 
@@ -327,13 +344,21 @@ std::vector<PointerInput::HitArea> PointerInput::HitAreas() const {
         return false;
     });
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::function<void(GameObject&)> visit = [&](GameObject& o) {
+    // Below a viewport mask, the part of each area inside it (areas wholly outside are left out).
+    const std::function<void(GameObject&, std::optional<Rect>)> visit = [&](GameObject& o, std::optional<Rect> clip) {
         if (!o.ActiveInHierarchy() || BlocksNothing(o)) return;
-        if (TakesUiHits(o))
-            if (const auto rect = ScreenRectOf(o, screen)) areas.push_back({&o, *rect});
-        for (size_t i = 0; i < o.ChildCount(); ++i) visit(o.Child(i));
+        const bool masks = Masks(o);
+        std::optional<Rect> rect;
+        if (TakesUiHits(o) || masks) rect = ScreenRectOf(o, screen);
+        const std::optional<Rect> shown = rect && clip ? Meet(*rect, *clip) : rect;
+        if (TakesUiHits(o) && shown) areas.push_back({&o, *shown});
+        if (masks && rect) {
+            if (!shown) return;
+            clip = shown;
+        }
+        for (size_t i = 0; i < o.ChildCount(); ++i) visit(o.Child(i), clip);
     };
-    for (const auto& [order, canvas] : canvases) visit(*canvas);
+    for (const auto& [order, canvas] : canvases) visit(*canvas, std::nullopt);
     return areas;
 }
 

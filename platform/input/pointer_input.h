@@ -2,7 +2,8 @@
 // turned into press, release, click and drag events in the pointer step of the frame loop (who
 // receives which: pointer_event_trigger.h). Events are
 // hit-tested front to back, UI first (canvases by sorting order, then later siblings before
-// earlier ones), then 2D box colliders by the sorting order of their sprite renderer. Nothing is
+// earlier ones), then 2D box colliders by the sorting order of their sprite renderer. What a
+// viewport mask clips away takes no hit. Nothing is
 // delivered while no active dispatcher object exists; the input gate switches it off. The screen
 // size and the multi-touch switch are the device's (DeviceServices::Current(); without a device,
 // the default screen and multi-touch on).
@@ -56,7 +57,8 @@ public:
     std::optional<Vector2> ScreenPointOf(const GameObject& object) const;
 
     // Everything that takes pointer hits now and where (screen pixels, y down; a box collider as
-    // the bounds of its corners seen by the front camera), back to front as hits are tested.
+    // the bounds of its corners seen by the front camera; a UI element as the part of it its
+    // viewport masks leave), back to front as hits are tested.
     struct HitArea {
         GameObject* object;
         Rect screen;

@@ -848,9 +848,60 @@ void SceneRenderer::ListCanvas(const GameObject& canvas, Vector2 screen) {
     std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
         if (!o.ActiveInHierarchy()) return;
         ListElement(o, screen, space.scale);
+        int outer[4];
+        std::copy(listClip_, listClip_ + 4, outer);
+        if (const ViewportMask* mask = o.GetComponent<ViewportMask>(); mask && mask->Enabled())
+            // A mask with nothing of it on the screen (or outside the mask around it) hides all below it.
+            if (!ClipToMask(o, screen, space.scale)) return;
         for (size_t i = 0; i < o.ChildCount(); ++i) visit(o.Child(i));
+        std::copy(outer, outer + 4, listClip_);
     };
     visit(canvas);
+    std::fill(listClip_, listClip_ + 4, 0);
+}
+
+bool SceneRenderer::ClipToMask(const GameObject& mask, Vector2 screen, float canvasScale) {
+    const auto rect = CanvasRectOf(mask, screen);
+    if (!rect) return true;  // not a UI element: nothing to clip to
+    const CanvasSpace space{canvasScale, {screen.x / canvasScale, screen.y / canvasScale}};
+    const Quad q = Placed(mask, screen, canvasScale, Quad::FromRect(CanvasToScreen(*rect, space, screen)));
+    float minX = q.corner[0].x, minY = q.corner[0].y, maxX = minX, maxY = minY;
+    for (const Vector2& c : q.corner) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // A turned mask clips to the box around it.
+    int x0 = static_cast<int>(std::lround(OnScreenRange(minX))), y0 = static_cast<int>(std::lround(OnScreenRange(minY)));
+    int x1 = static_cast<int>(std::lround(OnScreenRange(maxX))), y1 = static_cast<int>(std::lround(OnScreenRange(maxY)));
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, static_cast<int>(std::lround(screen.x))), y1 = std::min(y1, static_cast<int>(std::lround(screen.y)));
+    if (listClip_[2] > 0) {
+        x0 = std::max(x0, listClip_[0]), y0 = std::max(y0, listClip_[1]);
+        x1 = std::min(x1, listClip_[0] + listClip_[2]), y1 = std::min(y1, listClip_[1] + listClip_[3]);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    const int clip[4] = {x0, y0, x1 - x0, y1 - y0};
+    std::copy(clip, clip + 4, listClip_);
+    return true;
+}
+
+SceneRenderer::Quad SceneRenderer::Placed(const GameObject& o, Vector2 screen, float canvasScale, Quad q) {
+    const GameObject* canvasRoot = &o;
+    while (canvasRoot->Parent() && CanvasOf(*canvasRoot->Parent())) canvasRoot = canvasRoot->Parent();
+    const CanvasSpace space{canvasScale, {screen.x / canvasScale, screen.y / canvasScale}};
+    // Scales and turns of this element and its ancestors below the canvas, innermost first.
+    for (const GameObject* n = &o; n && n != canvasRoot; n = n->Parent()) {
+        const Vector3 s = n->transform().LocalScale();
+        const float z = n->transform().LocalEulerAngles().z;
+        if (s.x == 1 && s.y == 1 && z == 0) continue;
+        const auto r = CanvasRectOf(*n, screen);
+        const auto& data = n->transform().RectIfAny();
+        if (!r || !data) continue;
+        const Rect sr = CanvasToScreen(*r, space, screen);
+        const UiTurn t{{sr.x + data->pivot.x * sr.width, sr.y + (1 - data->pivot.y) * sr.height}, {s.x, s.y}, z * 3.14159265f / 180};
+        for (Vector2& c : q.corner) c = Apply(t, c);
+    }
+    return q;
 }
 
 void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canvasScale) {
@@ -860,29 +911,10 @@ void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canva
     if (label && (!label->Enabled() || label->text.empty())) label = nullptr;
     if (!image && !label) return;
     const auto canvasRect = CanvasRectOf(o, screen);
-    const GameObject* canvasRoot = &o;
-    while (canvasRoot->Parent() && CanvasOf(*canvasRoot->Parent())) canvasRoot = canvasRoot->Parent();
     if (!canvasRect) return;
     const CanvasSpace space{canvasScale, {screen.x / canvasScale, screen.y / canvasScale}};
     const Rect box = CanvasToScreen(*canvasRect, space, screen);
-
-    // Scales and turns of this element and its ancestors below the canvas, innermost first.
-    std::vector<UiTurn> turns;
-    for (const GameObject* n = &o; n && n != canvasRoot; n = n->Parent()) {
-        const Vector3 s = n->transform().LocalScale();
-        const float z = n->transform().LocalEulerAngles().z;
-        if (s.x == 1 && s.y == 1 && z == 0) continue;
-        const auto r = CanvasRectOf(*n, screen);
-        const auto& data = n->transform().RectIfAny();
-        if (!r || !data) continue;
-        const Rect sr = CanvasToScreen(*r, space, screen);
-        turns.push_back({{sr.x + data->pivot.x * sr.width, sr.y + (1 - data->pivot.y) * sr.height}, {s.x, s.y}, z * 3.14159265f / 180});
-    }
-    auto place = [&](Quad q) {
-        for (const UiTurn& t : turns)
-            for (Vector2& c : q.corner) c = Apply(t, c);
-        return q;
-    };
+    auto place = [&](Quad q) { return Placed(o, screen, canvasScale, q); };
 
     const float alpha = GroupAlpha(o);
     const Shadow* shadow = o.GetComponent<Shadow>();

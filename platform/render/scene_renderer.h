@@ -2,7 +2,8 @@
 // background colour and draws the sprite renderers through its orthographic projection by sorting
 // order (later in the hierarchy in front among equals); then the screen-space UI canvases by
 // sorting order, each element after its parent and earlier siblings: images (colour, alpha,
-// horizontal fill), text labels, their shadows, all under the alpha of their canvas groups.
+// horizontal fill), text labels, their shadows, all under the alpha of their canvas groups and
+// inside the rectangles of the viewport masks above them.
 // Pictures come from PNG files (or in-memory PNG bytes), read through libpng (picture_decoder.h).
 //
 // A frame is first listed, then drawn: what an opaque picture or fill in front hides entirely is
@@ -99,6 +100,12 @@ private:
     void ListSprites(const World& world, Vector2 screen);
     void ListCanvas(const GameObject& canvas, Vector2 screen);
     void ListElement(const GameObject& object, Vector2 screen, float canvasScale);
+    // Narrows the clip of what is listed next to the mask's rectangle on the screen; false when
+    // nothing of it is left.
+    bool ClipToMask(const GameObject& mask, Vector2 screen, float canvasScale);
+    // A quad of a UI element's screen box under the scales and turns of the element and its
+    // ancestors below the canvas.
+    static Quad Placed(const GameObject& object, Vector2 screen, float canvasScale, Quad quad);
     void List(const Quad& quad, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color);
     // Drops the commands hidden behind opaque ones and decodes the pictures of the others; true
     // when opaque commands cover the whole screen. With `ahead`, decodes nothing: the pictures that

@@ -1,5 +1,5 @@
 // The 2D building blocks rooms and dialogs are made of: sprite renderers and box hit areas in the
-// world, and UI canvases with images, text labels, canvas groups and shadows. These are data that
+// world, and UI canvases with images, text labels, canvas groups, shadows and clipping masks. These are data that
 // the renderer, the pointer hit-testing and the tweens read and write.
 #pragma once
 
@@ -81,6 +81,12 @@ public:
     bool raycastTarget = false;
     float lineSpacing = 1;
 };
+
+// Clips everything below it in the UI hierarchy to its own rectangle (as drawn, after the scales
+// of it and its parents): what lies outside shows nowhere and takes no pointer hit there. Nested
+// masks clip to the part they share. A scroll view carries one, so that what is scrolled out of
+// its viewport goes at its edges.
+class ViewportMask : public Component {};
 
 // A drop shadow under the image or text of the same object.
 class Shadow : public Component {

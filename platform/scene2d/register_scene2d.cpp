@@ -66,6 +66,7 @@ void RegisterScene2dComponents() {
         .Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
         .Field("spacing", &HorizontalLayoutGroup::spacing)
         .Register();
+    ComponentBuilder<ViewportMask>("ViewportMask", ns + "ViewportMask").Register();
     ComponentBuilder<Shadow>("Shadow", ns + "Shadow")
         .Field("effectColor", &Shadow::effectColor)
         .Field("effectDistance", &Shadow::effectDistance)

@@ -53,6 +53,8 @@ float Allowed(float delta, float lo, float hi, float viewLo, float viewHi) {
 }  // namespace
 
 void ScrollView::OnCreated() {
+    // The view is a window onto its content: what is scrolled out of it must not show or be tapped.
+    if (!gameObject().GetComponent<ViewportMask>()) gameObject().AddComponent<ViewportMask>();
     auto* trigger = gameObject().GetComponent<PointerEventTrigger>();
     if (!trigger) trigger = &gameObject().AddComponent<PointerEventTrigger>();
     const Ref<ScrollView> self(this);

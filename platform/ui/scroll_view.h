@@ -4,7 +4,8 @@
 // axis does not move along it, so a row with fewer tiles than fit stays put. The extent of the
 // content is its own rectangle together with its active children's (a layout group's row may be
 // longer than its rectangle). A press on an element inside that moves past the drag threshold
-// becomes a drag of the view, and its release is no click on the element (pointer_input.h).
+// becomes a drag of the view, and its release is no click on the element (pointer_input.h). The
+// view clips its content to its own rectangle (a ViewportMask it adds to its object when it has none).
 #pragma once
 
 #include "platform/core/component.h"

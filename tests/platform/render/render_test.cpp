@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
@@ -270,6 +272,55 @@ TEST_F(Offscreen, AStillFrameIsNotDrawnAgainAndHiddenPicturesAreNotDecoded) {
     EXPECT_FALSE(out.Draw(host->world()));
     out.scene->Invalidate();
     EXPECT_TRUE(out.Draw(host->world()));
+}
+
+// A mask 400x400 units (200x200 pixels, x 170..370, y 380..580) holding a wide red bar (a plain
+// fill, y 405..455) and a wide green picture (y 505..555), and inside it a second mask (x 320..420,
+// y 460..500) that only its left half shares; scaled to half about its centre, the mask clips to
+// x 220..320, y 430..530 (the bar then spans y 442..467).
+TEST_F(Offscreen, AViewportMaskClipsWhatIsBelowItToItsRectangleAsScaled) {
+    struct Check {
+        int x, y;
+        Pixel want;
+        const char* where;
+    };
+    struct Case {
+        float scale;
+        std::vector<Check> checks;
+    };
+    const Case cases[] = {
+        {1,
+         {{270, 430, {255, 0, 0}, "the bar inside"},
+          {160, 430, {0, 0, 0}, "the bar left of the mask"},
+          {380, 430, {0, 0, 0}, "the bar right of the mask"},
+          {200, 530, {0, 255, 0}, "the picture inside"},
+          {100, 530, {0, 0, 0}, "the picture outside"},
+          {345, 480, {0, 0, 255}, "the inner mask's part inside both"},
+          {400, 480, {0, 0, 0}, "the inner mask's part outside the outer"},
+          {345, 530, {0, 255, 0}, "below the inner mask"}}},
+        {0.5f,
+         {{210, 455, {0, 0, 0}, "left of the half mask"},
+          {300, 455, {255, 0, 0}, "the half bar"},
+          {330, 455, {0, 0, 0}, "right of the half mask"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Open(540, 960);
+        MakeCamera({0, 0, 0, 1});
+        GameObject& mask = MakeElement(MakeCanvas(), "Mask", {0, 0}, {400, 400});
+        mask.AddComponent<ViewportMask>();
+        mask.transform().SetLocalScale({c.scale, c.scale, 1});
+        MakeElement(mask, "Bar", {0, 100}, {2000, 100}).AddComponent<Image>().color = {1, 0, 0, 1};
+        Image& picture = MakeElement(mask, "Picture", {0, -100}, {2000, 100}).AddComponent<Image>();
+        picture.sprite = White();
+        picture.color = {0, 1, 0, 1};
+        GameObject& inner = MakeElement(mask, "Inner", {200, 0}, {200, 80});
+        inner.AddComponent<ViewportMask>();
+        MakeElement(inner, "Blue", {0, 0}, {2000, 2000}).AddComponent<Image>().color = {0, 0, 1, 1};
+        if (shot) SDL_FreeSurface(std::exchange(shot, nullptr));
+        Shoot();
+        for (const Check& check : c.checks) ExpectPixel(At(check.x, check.y), check.want, check.where);
+    }
 }
 
 TEST_F(Offscreen, APictureScaledFarPastTheScreenIsShapedOnlyWhereItShows) {

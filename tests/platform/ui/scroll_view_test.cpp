@@ -1,6 +1,7 @@
 // The scroll view fed by the pointer input: a drag moves its content and is no click on the tile
 // it started on, a tap (even an unsteady one) still clicks, content stops at the view's edges and
-// does not move when it fits, a flick carries on and slows to a stop, and the axes switch.
+// does not move when it fits, a flick carries on and slows to a stop, the axes switch, and what is
+// scrolled out of the view takes no tap.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,10 @@
 
 using namespace Quillon::Platform;
 using Quillon::Testing::TestWorld;
+
+namespace Quillon::Platform {
+void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+}  // namespace Quillon::Platform
 
 namespace {
 
@@ -128,6 +133,30 @@ TEST_F(ScrollViewTest, TheContentStopsAtTheViewsEdgesAndDoesNotMoveWhenItFits) {
         EXPECT_FLOAT_EQ(X(), c.x) << c.tiles << " tiles, " << c.dx;
         EXPECT_EQ(events, (Strings{"down Tile0", "up Tile0"})) << "a drag, even one that moves nothing, is no click";
     }
+}
+
+TEST_F(ScrollViewTest, WhatIsScrolledOutOfTheViewTakesNoTapAndItsHitAreaIsThePartThatShows) {
+    Build(6, R"(, "inertia": false)");
+    ASSERT_NE(row->GetComponent<ViewportMask>(), nullptr) << "the view clips its content";
+    Drag(TileCentre(2), {{-50, 0}, {-50, 0}});
+    ASSERT_FLOAT_EQ(X(), -100);  // Tile0 now spans x 140..340, half of it left of the view at 240
+    events.clear();
+    for (const float x : {190.0f, 290.0f}) {
+        t.pointer.Press({x, 960});
+        t.Frames(1);
+        t.pointer.Release({x, 960});
+        t.Frames(1);
+    }
+    EXPECT_EQ(events, (Strings{"down Tile0", "up Tile0", "click Tile0"})) << "only the tap inside the view reaches the tile";
+
+    std::vector<std::pair<std::string, Rect>> tiles;
+    for (const PointerInput::HitArea& area : t.pointer.HitAreas())
+        if (area.object->Name().rfind("Tile", 0) == 0) tiles.push_back({area.object->Name(), area.screen});
+    EXPECT_EQ(tiles, (std::vector<std::pair<std::string, Rect>>{{"Tile0", {240, 860, 100, 200}},
+                                                                  {"Tile1", {340, 860, 200, 200}},
+                                                                  {"Tile2", {540, 860, 200, 200}},
+                                                                  {"Tile3", {740, 860, 100, 200}}}))
+        << "Tile4 and Tile5 lie wholly right of the view";
 }
 
 TEST_F(ScrollViewTest, AFlickCarriesOnSlowingDownUntilItStops) {
