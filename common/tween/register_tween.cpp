@@ -1,5 +1,6 @@
 // Content registration of TweenSetting and how its enumerations and tween-type sets are written.
 #include <string>
+#include <string_view>
 
 #include "common/tween/tween_setting.h"
 #include "platform/tween/tween_fields.h"
@@ -49,12 +50,12 @@ struct FieldCodec<TweenType> : NoRefs {
     }
 
 private:
-    static TweenType Member(const std::string& name, ReadContext& ctx) {
+    static TweenType Member(std::string_view name, ReadContext& ctx) {
         if (name == "MOVE") return TweenType::MOVE;
         if (name == "ROTATE") return TweenType::ROTATE;
         if (name == "SCALE") return TweenType::SCALE;
         if (name == "FADE") return TweenType::FADE;
-        ctx.Fail("unknown TweenType member '" + name + "'");
+        ctx.Fail("unknown TweenType member '" + std::string(name) + "'");
         return {};
     }
 };

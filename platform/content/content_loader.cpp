@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/content/field_codec.h"
-#include "platform/content/json_value.h"
+#include "platform/content/json_document.h"
 #include "platform/content/json_view.h"
 
 namespace Quillon::Platform {
@@ -26,7 +26,7 @@ void ReadContext::Fail(const std::string& message) const { throw ContentError(Wh
 
 void FieldCodec<Color>::Read(JsonView j, Color& v, ReadContext& ctx) {
     if (j.IsString()) {
-        const std::string& s = j.String();
+        const std::string s(j.String());
         auto hex = [&](size_t at) -> float {
             const std::string part = s.substr(at, 2);
             size_t used = 0;
@@ -224,7 +224,7 @@ private:
         if (!j.IsObject()) ctx_.Fail(std::string("a component must be an object, found ") + j.TypeName());
         const std::optional<JsonView> type = j.Find("type");
         if (!type || !type->IsString()) ctx_.Fail("a component needs a \"type\" string");
-        const std::string& typeName = type->String();
+        const std::string typeName(type->String());
         const ComponentTypeInfo* info = ComponentRegistry::Instance().Find(typeName);
         if (!info) ctx_.Fail("unknown component type '" + typeName + "'");
         ComponentPrototype proto{info, info->create()};
@@ -256,7 +256,7 @@ private:
 }  // namespace
 
 ScenePrototype ParseScene(const std::string& text, const std::string& file, ContentSource* content) {
-    const JsonValue document = JsonValue::Parse(text, file);
+    const JsonDocument document = JsonDocument::Parse(text, file);
     const JsonView j = document.View();
     const std::optional<JsonView> objects = j.Find("objects");
     if (!objects || !objects->IsArray()) throw ContentError(file + ": a scene file is {\"objects\": [...]}");
@@ -274,7 +274,7 @@ ScenePrototype ParseScene(const std::string& text, const std::string& file, Cont
 }
 
 Template ParseTemplate(const std::string& text, const std::string& file, ContentSource* content) {
-    const JsonValue document = JsonValue::Parse(text, file);
+    const JsonDocument document = JsonDocument::Parse(text, file);
     Parser parser(file, content);
     Template t;
     t.address = file;

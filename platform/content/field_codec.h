@@ -178,7 +178,7 @@ struct FieldCodec<E> : NoRefs {
                     v = value;
                     return;
                 }
-            ctx.Fail("unknown enumeration member '" + j.String() + "'");
+            ctx.Fail("unknown enumeration member '" + std::string(j.String()) + "'");
         }
         if (j.IsInteger()) {
             const auto n = j.Integer();
@@ -295,7 +295,7 @@ struct FieldCodec<std::shared_ptr<const T>> : NoRefs {
         if (!j.IsString()) ctx.Fail(std::string("expected an asset address, found ") + j.TypeName());
         if (!ctx.content) ctx.Fail("assets can only be loaded through a content store");
         try {
-            v = ctx.content->LoadAsset<T>(j.String());
+            v = ctx.content->LoadAsset<T>(std::string(j.String()));
         } catch (const ContentError& e) {
             ctx.Fail(e.what());
         }
@@ -307,7 +307,7 @@ inline std::string ReadRefId(JsonView j, ReadContext& ctx) {
     if (j.IsNull()) return {};
     if (!j.IsString() || j.String().size() < 2 || j.String()[0] != '#')
         ctx.Fail("expected a reference \"#id\", found " + j.Excerpt());
-    return j.String().substr(1);
+    return std::string(j.String().substr(1));
 }
 }  // namespace detail
 

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_json.h"
-
 namespace Quillon::Platform {
 
 JsonValue::JsonValue() : value_(std::make_unique<nlohmann::json>()) {}
@@ -36,13 +34,10 @@ JsonValue JsonValue::Object(std::initializer_list<std::pair<const char*, JsonVal
     return object;
 }
 
-JsonValue JsonValue::Parse(std::string_view text, const std::string& file) {
-    JsonValue parsed;
-    *parsed.value_ = ParseContentJson(text, file);
-    return parsed;
-}
 
 void JsonValue::Append(JsonValue element) { value_->push_back(std::move(*element.value_)); }
 void JsonValue::Set(const std::string& key, JsonValue value) { (*value_)[key] = std::move(*value.value_); }
+
+std::string JsonValue::Dump() const { return value_->dump(); }
 
 }  // namespace Quillon::Platform

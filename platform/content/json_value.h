@@ -1,16 +1,13 @@
-// An owned JSON value: a document parsed from content text, or one built by code (the JSON Schema
-// of a field type). Read it through View(); the parser stays inside json_value.cpp.
+// A JSON value built by code (the JSON Schema of a field type), written out with Dump(). Content
+// text is read into a JsonDocument (json_document.h) instead.
 #pragma once
 
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include <nlohmann/json_fwd.hpp>
-
-#include "platform/content/json_view.h"
 
 namespace Quillon::Platform {
 
@@ -31,15 +28,12 @@ public:
 
     static JsonValue Array(std::initializer_list<JsonValue> elements = {});
     static JsonValue Object(std::initializer_list<std::pair<const char*, JsonValue>> members = {});
-    // Content text as ParseContentJson reads it: a ContentError naming `file` for any fault.
-    static JsonValue Parse(std::string_view text, const std::string& file);
 
     // Adds an element to an array, or sets a member of an object.
     void Append(JsonValue element);
     void Set(const std::string& key, JsonValue value);
 
-    JsonView View() const { return JsonView(*value_); }
-    std::string Dump() const { return View().Dump(); }
+    std::string Dump() const;
 
 private:
     // Never null, except in a value moved from (which may only be assigned or destroyed).

@@ -5,42 +5,45 @@
 #include "platform/content/content_json.h"
 
 namespace Quillon::Platform {
+namespace {
 
-bool JsonView::IsNull() const { return value_->is_null(); }
-bool JsonView::IsBool() const { return value_->is_boolean(); }
-bool JsonView::IsNumber() const { return value_->is_number(); }
-bool JsonView::IsInteger() const { return value_->is_number_integer(); }
-bool JsonView::IsUnsigned() const { return value_->is_number_unsigned(); }
-bool JsonView::IsString() const { return value_->is_string(); }
-bool JsonView::IsArray() const { return value_->is_array(); }
-bool JsonView::IsObject() const { return value_->is_object(); }
-const char* JsonView::TypeName() const { return value_->type_name(); }
-
-bool JsonView::Bool() const { return value_->get<bool>(); }
-long long JsonView::Integer() const { return value_->get<long long>(); }
-unsigned long long JsonView::Unsigned() const { return value_->get<unsigned long long>(); }
-float JsonView::Float() const { return value_->get<float>(); }
-double JsonView::Double() const { return value_->get<double>(); }
-const std::string& JsonView::String() const { return value_->get_ref<const std::string&>(); }
-
-size_t JsonView::Size() const { return value_->size(); }
-JsonView JsonView::operator[](size_t index) const { return JsonView((*value_)[index]); }
-
-std::vector<JsonMember> JsonView::Members() const {
-    std::vector<JsonMember> members;
-    members.reserve(value_->size());
-    for (auto it = value_->begin(); it != value_->end(); ++it) members.push_back({it.key(), JsonView(it.value())});
-    return members;
+// Messages quote values as the parser that reads the other JSON of the game writes them, so a
+// value reads the same in every error text.
+nlohmann::json ToJson(JsonView j) {
+    if (j.IsBool()) return j.Bool();
+    if (j.IsUnsigned()) return j.Unsigned();
+    if (j.IsInteger()) return j.Integer();
+    if (j.IsNumber()) return j.Double();
+    if (j.IsString()) return std::string(j.String());
+    if (j.IsArray()) {
+        nlohmann::json array = nlohmann::json::array();
+        for (const JsonView e : j.Elements()) array.push_back(ToJson(e));
+        return array;
+    }
+    if (j.IsObject()) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const JsonMember& m : j.Members()) object[std::string(m.key)] = ToJson(m.value);
+        return object;
+    }
+    return nullptr;
 }
 
-std::optional<JsonView> JsonView::Find(std::string_view key) const {
-    if (!value_->is_object()) return std::nullopt;
-    const auto it = value_->find(key);
-    if (it == value_->end()) return std::nullopt;
-    return JsonView(*it);
+}  // namespace
+
+const char* JsonView::TypeName() const {
+    switch (node_->type) {
+        case JsonNode::Type::Null: return "null";
+        case JsonNode::Type::Bool: return "boolean";
+        case JsonNode::Type::Integer:
+        case JsonNode::Type::Double: return "number";
+        case JsonNode::Type::String: return "string";
+        case JsonNode::Type::Array: return "array";
+        case JsonNode::Type::Object: return "object";
+    }
+    return "null";
 }
 
-std::string JsonView::Dump() const { return value_->dump(); }
-std::string JsonView::Excerpt() const { return JsonExcerpt(*value_); }
+std::string JsonView::Dump() const { return ToJson(*this).dump(); }
+std::string JsonView::Excerpt() const { return JsonExcerpt(ToJson(*this)); }
 
 }  // namespace Quillon::Platform

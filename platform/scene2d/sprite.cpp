@@ -5,7 +5,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/field_codec.h"
-#include "platform/content/json_value.h"
+#include "platform/content/json_document.h"
 
 namespace Quillon::Platform {
 
@@ -80,7 +80,7 @@ std::shared_ptr<const Sprite> AssetLoader<Sprite>::Load(ContentSource& content, 
         std::ifstream in(*sidecar, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ReadContext ctx{sidecar->string(), "", {}, nullptr};
-        const JsonValue j = JsonValue::Parse(text, ctx.file);
+        const JsonDocument j = JsonDocument::Parse(text, ctx.file);
         SpriteSidecar side;
         FieldCodec<SpriteSidecar>::Read(j.View(), side, ctx);
         if (side.rect.width > 0 && side.rect.height > 0) sprite->rect = side.rect;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/content/field_codec.h"
-#include "platform/content/json_value.h"
+#include "platform/content/json_document.h"
 #include "platform/core/run_service.h"
 
 namespace Quillon::Platform {
@@ -109,7 +109,7 @@ std::string ResolveServerUrl(std::string url, const std::filesystem::path& setti
 DeploymentSettings DeploymentSettings::Parse(const std::string& json, const std::filesystem::path& file) {
     ReadContext ctx;
     ctx.file = file.string();
-    const JsonValue j = JsonValue::Parse(json, ctx.file);
+    const JsonDocument j = JsonDocument::Parse(json, ctx.file);
     DeploymentSettings s;
     FieldCodec<DeploymentSettings>::Read(j.View(), s, ctx);
     auto fail = [&](const char* field, const std::string& message) {

@@ -50,7 +50,7 @@ struct FieldCodec<Ease> : NoRefs {
                     v = value;
                     return;
                 }
-            ctx.Fail("unknown ease '" + j.String() + "'");
+            ctx.Fail("unknown ease '" + std::string(j.String()) + "'");
         }
         ctx.Fail(std::string("expected an ease name or number, found ") + j.TypeName());
     }

@@ -353,6 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "compnents": []}]})", "Scenes/Bad.json: A: unknown object key 'compnents'"},
         BadCase{"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", "Scenes/Bad.json: B: duplicate id 'x'"},
         BadCase{"not a scene", R"([1, 2])", "Scenes/Bad.json: a scene file is {\"objects\": [...]}"},
+        BadCase{"a syntax error", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                "Scenes/Bad.json: not valid JSON: [json.exception.parse_error.101] parse error at line 2, column 16: syntax error "
+                "while parsing object key - unexpected '}'; expected string literal"},
+        BadCase{"the last of equal keys counts", OneComponent(R"("i": 1, "i": "3")"), "Scenes/Bad.json: A: Everything.i: expected int, found string"},
+        BadCase{"unknown keys in key order", R"({"objects": [{"name": "A", "zeta": 1, "alpha": 2}]})", "Scenes/Bad.json: A: unknown object key 'alpha'"},
+        BadCase{"after a byte-order mark", "\xEF\xBB\xBF" R"({"objects": [{"name": "A", "compnents": []}]})",
+                "Scenes/Bad.json: A: unknown object key 'compnents'"},
         // Hostile files: nesting that would exhaust the stack, numbers that do not fit, long values
         // and control characters in error texts.
         BadCase{"children nested past the limit",
@@ -360,6 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Scenes/Bad.json: not valid JSON: values nest deeper than 128 levels"},
         BadCase{"arrays nested in a reference field", OneComponent(R"("other": )" + Nested("[", "", "]", 65'000)),
                 "Scenes/Bad.json: not valid JSON: values nest deeper than 128 levels"},
+        BadCase{"arrays nested up to the limit", OneComponent(R"("other": )" + Nested("[", "", "]", 123)),
+                "Scenes/Bad.json: A: Everything.other: expected a reference \"#id\", found " + std::string(60, '[') + "..."},
+        BadCase{"an int beyond 64 bits", OneComponent(R"("i": 100000000000000000000)"), "Scenes/Bad.json: A: Everything.i: expected int, found number"},
         BadCase{"a number beyond double", OneComponent(R"("f": 1e400)"),
                 "Scenes/Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
         BadCase{"an int beyond 64 bits", OneComponent(R"("i": 18446744073709551615)"),
