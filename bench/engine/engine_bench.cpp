@@ -1,10 +1,11 @@
-// Engine core figures: one frame of a busy scene, instantiating a template, loading a scene file,
-// publishing to a subject's subscribers.
+// Engine core figures: one frame of a busy scene, instantiating a template, loading a scene file
+// (and its phases), publishing to a subject's subscribers.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_loader.h"
+#include "platform/content/json_document.h"
 #include "platform/content/field_codec.h"
 #include "platform/core/stream.h"
 #include "platform/core/world.h"
@@ -59,11 +60,18 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Arg(100);
 
+std::string SceneText(int objects) {
+    nlohmann::json scene;
+    for (int i = 0; i < objects; ++i) scene["objects"].push_back(ObjectJson(i));
+    return scene.dump();
+}
+
+// A scene file read and shown: parsed into prototypes, the previous scene torn down and the new
+// one built. Linear when 10,000 objects cost about ten times 1,000; the three benchmarks after it
+// split it into its phases at the same sizes.
 void BM_LoadScene(benchmark::State& state) {
     Register();
-    nlohmann::json scene;
-    for (int i = 0; i < state.range(0); ++i) scene["objects"].push_back(ObjectJson(i));
-    const std::string text = scene.dump();
+    const std::string text = SceneText(static_cast<int>(state.range(0)));
     World world;
     for (auto _ : state) {
         const ScenePrototype proto = ParseScene(text, "bench.json");
@@ -72,6 +80,32 @@ void BM_LoadScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The JSON text parsed into a document and freed.
+void BM_ParseSceneJson(benchmark::State& state) {
+    const std::string text = SceneText(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(JsonDocument::Parse(text, "bench.json"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseSceneJson)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The text parsed into prototypes (fields read through their codecs) and the prototypes freed.
+void BM_ParseScene(benchmark::State& state) {
+    Register();
+    const std::string text = SceneText(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ParseScene(text, "bench.json"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The world's part: the previous scene torn down and the same scene built again from prototypes.
+void BM_BuildScene(benchmark::State& state) {
+    Register();
+    const ScenePrototype proto = ParseScene(SceneText(static_cast<int>(state.range(0))), "bench.json");
+    World world;
+    for (auto _ : state) world.LoadSceneNow(proto);
+}
+BENCHMARK(BM_BuildScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SubjectPublish(benchmark::State& state) {
     Subject<int> subject;
