@@ -67,8 +67,8 @@ std::string SceneText(int objects) {
 }
 
 // A scene file read and shown: parsed into prototypes, the previous scene torn down and the new
-// one built. Linear when 10,000 objects cost about ten times 1,000; the three benchmarks after it
-// split it into its phases at the same sizes.
+// one built. Linear when 10,000 objects cost about ten times 1,000; the benchmarks after it split
+// it into its phases at the same sizes.
 void BM_LoadScene(benchmark::State& state) {
     Register();
     const std::string text = SceneText(static_cast<int>(state.range(0)));
@@ -98,12 +98,33 @@ void BM_ParseScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The world's part: the previous scene torn down and the same scene built again from prototypes.
+// The world's part, split in two: the shown scene torn down (replaced by an empty one) ...
+void BM_TearDownScene(benchmark::State& state) {
+    Register();
+    const ScenePrototype proto = ParseScene(SceneText(static_cast<int>(state.range(0))), "bench.json");
+    const ScenePrototype empty = ParseScene(R"({"objects": []})", "empty.json");
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.LoadSceneNow(proto);
+        state.ResumeTiming();
+        world.LoadSceneNow(empty);
+    }
+}
+BENCHMARK(BM_TearDownScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ... and the scene built from its prototypes into an emptied world.
 void BM_BuildScene(benchmark::State& state) {
     Register();
     const ScenePrototype proto = ParseScene(SceneText(static_cast<int>(state.range(0))), "bench.json");
+    const ScenePrototype empty = ParseScene(R"({"objects": []})", "empty.json");
     World world;
-    for (auto _ : state) world.LoadSceneNow(proto);
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.LoadSceneNow(empty);
+        state.ResumeTiming();
+        world.LoadSceneNow(proto);
+    }
 }
 BENCHMARK(BM_BuildScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
