@@ -205,7 +205,8 @@ private:
 
     // The situation on the screen now, added when it is new.
     int Observe() {
-        const std::vector<TapTarget> targets = Targets();
+        observed_ = Targets();
+        const std::vector<TapTarget>& targets = observed_;
         std::vector<std::string> paths;
         for (const TapTarget& t : targets) paths.push_back(t.path);
         std::vector<std::string> views = Views();
@@ -426,17 +427,19 @@ private:
 
     // One tap on `path` of the screen; where it led (kCleared, a situation, or kNowhere), and the
     // game time it took to settle.
+    // The screen is the one observed last (nothing runs between an observation and the next tap),
+    // so its targets are looked up there rather than found again.
     int Tap(const std::string& path, double& seconds) {
         result_.taps++;
-        for (const TapTarget& t : Targets())
-            if (t.path == path) {
-                Host().Tap(t.point);
-                seconds = 2 * Host().Step() + Settle();
-                if (Cleared()) return kCleared;
-                if (!InRoom()) return kNowhere;
-                return Observe();
-            }
-        return kNowhere;
+        const auto target = std::find_if(observed_.begin(), observed_.end(), [&](const TapTarget& t) { return t.path == path; });
+        if (target == observed_.end()) return kNowhere;
+        const Platform::Vector2 point = target->point;
+        observed_.clear();
+        Host().Tap(point);
+        seconds = 2 * Host().Step() + Settle();
+        if (Cleared()) return kCleared;
+        if (!InRoom()) return kNowhere;
+        return Observe();
     }
 
     // ---- the search
@@ -749,6 +752,7 @@ private:
     std::unordered_map<std::string, int> arrivals_;  // ArrivalKey: a situation the tap showed
     std::unordered_map<std::string, std::vector<WaitingArrival>> waitingArrivals_;
     int current_ = kNowhere;
+    std::vector<TapTarget> observed_;  // what could be tapped on the screen observed last
     ProveResult result_;
 };
 

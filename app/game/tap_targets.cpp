@@ -28,11 +28,15 @@ std::vector<TapTarget> VisibleTapTargets(const Platform::World& world, const Pla
     const Platform::Vector2 screen = pointer.ScreenSize();
     world.ForEachActiveObject([&](Platform::GameObject& o) {
         if (o.IsDestroyRequested()) return false;
+        // The listener first: a raycast walks the whole world, and most objects have no listener
+        // or one that an earlier object already stands for.
+        const Platform::GameObject* listener = ListenerOf(&o);
+        if (!listener || listeners.contains(listener)) return false;
         const auto point = pointer.ScreenPointOf(o);
         if (!point || point->x < 0 || point->y < 0 || point->x >= screen.x || point->y >= screen.y) return false;
         if (pointer.Raycast(*point) != &o) return false;
-        const Platform::GameObject* listener = ListenerOf(&o);
-        if (listener && listeners.insert(listener).second) targets.push_back({o.Path(), *point, listener->Path()});
+        listeners.insert(listener);
+        targets.push_back({o.Path(), *point, listener->Path()});
         return false;
     });
     return targets;
