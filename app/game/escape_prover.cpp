@@ -66,6 +66,13 @@ struct Table {
     bool explorable = true;  // false beyond the bound on state tables
 };
 
+// Not a name an object can have (paths are made with '/'): stands for "no view on the screen", on
+// which every state counts.
+const std::string kNoView = "/";
+
+// What the item panel tags the picture of an open item detail with.
+constexpr const char* kItemDetailImageTag = "ItemDetailImage";
+
 constexpr int kCleared = -1;
 constexpr int kNowhere = -2;  // the target was not there, or the room was left another way
 constexpr int kUntried = -3;
@@ -79,7 +86,7 @@ struct Move {
 struct Situation {
     int table = 0;
     std::string screen;                // ScreenKey
-    std::vector<std::string> views;    // the names of the views on the screen
+    std::vector<std::string> views;    // the names of the views on the screen that are not covered (UncoveredViews)
     std::vector<std::string> targets;  // what can be tapped, in the screen's own order
     std::vector<Move> moves;           // one per target: where its tap led, or kUntried
     size_t untried = 0;
@@ -177,25 +184,42 @@ private:
         return t;
     }
 
-    // What tells one screen over a state table from another: the view (also under a canvas that
-    // covers it), what can be tapped, the selected and detailed item, and the answers the puzzles
-    // hold.
-    std::vector<std::string> Views() {
-        std::vector<std::string> views;
+    // The views on the screen (their root objects), also those under a canvas that covers them.
+    std::vector<const Platform::GameObject*> Views() {
+        std::vector<const Platform::GameObject*> views;
         for (const auto* view : Host().world().FindComponents<RoomBase>())
-            if (view->gameObject().ActiveInHierarchy() && !view->gameObject().IsDestroyRequested()) views.push_back(view->gameObject().Name());
+            if (view->gameObject().ActiveInHierarchy() && !view->gameObject().IsDestroyRequested()) views.push_back(&view->gameObject());
         return views;
     }
 
-    std::string ScreenKey(const std::vector<TapTarget>& targets, const std::vector<std::string>& views) {
+    // The names of the views something can be tapped on. A view under a canvas that covers all of
+    // it (an item's detail) takes no tap until the canvas goes, so its states do not count while it
+    // is covered; the move that uncovers it is a move onto it. With no view at all, every state
+    // counts.
+    static std::vector<std::string> UncoveredViews(const std::vector<const Platform::GameObject*>& views, const std::vector<TapTarget>& targets) {
+        if (views.empty()) return {kNoView};
+        std::vector<std::string> uncovered;
+        for (const Platform::GameObject* view : views) {
+            const std::string inside = view->Path() + "/";
+            if (std::any_of(targets.begin(), targets.end(), [&](const TapTarget& t) { return t.path.starts_with(inside); }))
+                uncovered.push_back(view->Name());
+        }
+        return uncovered;
+    }
+
+    // What tells one screen over a state table from another: the views (also those covered), what
+    // can be tapped, the selected and detailed item, and the answers the puzzles hold.
+    std::string ScreenKey(const std::vector<TapTarget>& targets, const std::vector<const Platform::GameObject*>& views) {
         std::vector<std::string> parts;
         for (const TapTarget& t : targets) parts.push_back(t.path);
         std::sort(parts.begin(), parts.end());
         std::string key;
-        for (const std::string& view : views) key += view + "|";
+        for (const Platform::GameObject* view : views) key += view->Name() + "|";
         for (const std::string& p : parts) key += p + ";";
+        // The item last shown in detail stays named after its detail has closed, where nothing
+        // looks at it: it tells screens apart only while the detail is open.
         if (const auto* items = Host().world().FindFirstComponent<ItemPanelManager>())
-            key += "|" + items->selectedItemName + "|" + items->detailItemName;
+            key += "|" + items->selectedItemName + "|" + (Host().world().FindWithTag(kItemDetailImageTag) ? items->detailItemName : std::string{});
         for (const auto* puzzle : Host().world().FindComponents<ChoosingMysteryBase>()) {
             key += "|" + puzzle->gameObject().Path() + ":";
             for (const std::string& a : puzzle->userAnswer) key += a + ",";
@@ -209,9 +233,9 @@ private:
         const std::vector<TapTarget>& targets = observed_;
         std::vector<std::string> paths;
         for (const TapTarget& t : targets) paths.push_back(t.path);
-        std::vector<std::string> views = Views();
+        const std::vector<const Platform::GameObject*> views = Views();
         std::string screen = ScreenKey(targets, views);
-        return Find(TableOf(ReadTables()), std::move(screen), std::move(views), std::move(paths));
+        return Find(TableOf(ReadTables()), std::move(screen), UncoveredViews(views, targets), std::move(paths));
     }
 
     int TableOf(Tables tables) {
@@ -252,8 +276,9 @@ private:
     // played are taken over by the other, each leading where it did with the same states written.
 
     // The states of `t` that count on the views, with the item flags; empty when every state counts.
-    std::string CountingKey(const Tables& t, const std::vector<std::string>& views) const {
-        const std::optional<std::set<std::string>> counting = references_->Counting(views);
+    // With `atStart`, also those the main scene reads as it starts: what a restart depends on.
+    std::string CountingKey(const Tables& t, const std::vector<std::string>& views, bool atStart = false) const {
+        const std::optional<std::set<std::string>> counting = atStart ? references_->CountingAtStart(views) : references_->Counting(views);
         if (!counting) return {};
         std::string key;
         for (const std::string& name : *counting)
@@ -387,12 +412,13 @@ private:
         }
     }
 
-    // A restart shows the first view from the states that count on it: a new table whose counting
-    // states agree with a table restarted before shows the same first view.
+    // A restart shows the first view from the states that count on it and those the main scene
+    // reads as it starts: a new table that agrees there with a table restarted before shows the
+    // same first view.
     void TakeOverRestart(int table) {
         for (const auto& [screen, entry] : entryScreens_) {
             const Situation& shown = situations_[entry];
-            const std::string counting = CountingKey(tables_[table].tables, shown.views);
+            const std::string counting = CountingKey(tables_[table].tables, shown.views, true);
             if (counting.empty()) continue;
             const auto like = restarts_.find(screen + "#" + counting);
             if (like == restarts_.end()) continue;
@@ -404,7 +430,7 @@ private:
     void Restarted(int table, int entry) {
         const Situation& shown = situations_[entry];
         if (shown.table != table) return;  // the restart changed the states: nothing to go by
-        const std::string counting = CountingKey(tables_[table].tables, shown.views);
+        const std::string counting = CountingKey(tables_[table].tables, shown.views, true);
         if (counting.empty()) return;
         entryScreens_.try_emplace(shown.screen, entry);
         restarts_.insert(shown.screen + "#" + counting);

@@ -14,6 +14,18 @@
 // A state table is a dead end when the search went through everything reachable from it and none
 // of that clears the room (an item consumed where it should not be, a door that locks for good).
 // A bounded search says so, and reports as a dead end only what it explored to the end.
+//
+// Situations over different state tables that agree on every state that counts on their screen
+// (StateReferences) take over each other's moves instead of playing them again. What that takes
+// for granted of the room's components, each read from their code:
+// - a state changes only by a tap's handler, which names what it writes; what reacts to a change
+//   (an object's picture or hit area, the inventory) writes no state. So the states of a view with
+//   nothing tappable on it, under a canvas that covers it, do not count until it is uncovered;
+// - the item last shown in detail is looked at only while its detail is open (the item panel
+//   keeps its name after the detail closes);
+// - a main-scene field that its component reads only as the scene starts counts for a restart and
+//   not on the views (the music's on/off state).
+// Every taken-over move the search later walks is checked against the game on the way.
 #pragma once
 
 #include <filesystem>

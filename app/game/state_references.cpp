@@ -28,9 +28,14 @@ bool IsView(const Json& object) {
     return false;
 }
 
+// Component fields whose state the component reads once, when it starts, and never writes: the
+// main game manager looks at the state that silences its music only as the scene starts.
+bool ReadAtStartOnly(const std::string& type, const std::string& field) { return type == "MainGameManager" && field == "_checkStateForBgm"; }
+
 struct Collected {
     std::set<std::string>* names;
-    std::set<std::string>* texts;  // every text, for the template addresses among them
+    std::set<std::string>* texts;    // every text, for the template addresses among them
+    std::set<std::string>* atStart;  // where the main scene's read-at-start fields go; null elsewhere
 };
 
 // The state names and texts `j` holds into `into`, those of a view object inside it into the
@@ -45,9 +50,14 @@ void Collect(const Json& j, const std::set<std::string>& states, Collected into,
         if (IsPassive(j)) return;
         if (IsView(j)) {
             const std::string name = j.value("name", "");
-            into = {&viewNames[name], &viewTexts[name]};
+            into = {&viewNames[name], &viewTexts[name], nullptr};
         }
-        for (const auto& [key, value] : j.items()) Collect(value, states, into, viewNames, viewTexts);
+        const std::string type = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : std::string{};
+        for (const auto& [key, value] : j.items()) {
+            Collected field = into;
+            if (into.atStart && ReadAtStartOnly(type, key)) field.names = into.atStart;
+            Collect(value, states, field, viewNames, viewTexts);
+        }
     } else if (j.is_array()) {
         for (const Json& e : j) Collect(e, states, into, viewNames, viewTexts);
     }
@@ -84,7 +94,8 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
         const std::string folder = std::filesystem::relative(file, roomFolder).begin()->string();
         if (folder != "Scenes" && folder != "Prefabs") continue;  // walkthroughs and localisation are no part of the play
         const Json j = Platform::ParseContentJson(Platform::ReadFileText(file), file.string());
-        Collect(j, states, {&always_, &otherTexts}, views_, texts_);
+        const bool mainScene = std::filesystem::relative(file, roomFolder) == std::filesystem::path("Scenes/Main.json");
+        Collect(j, states, {&always_, &otherTexts, mainScene ? &atStart_ : nullptr}, views_, texts_);
     }
     if (ec) everything_ = true;
     // A script counts where the objects it is attached to are: in the views that name it, and
@@ -100,8 +111,14 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
     }
 }
 
+std::optional<std::set<std::string>> StateReferences::CountingAtStart(const std::vector<std::string>& views) const {
+    std::optional<std::set<std::string>> counting = Counting(views);
+    if (counting) counting->insert(atStart_.begin(), atStart_.end());
+    return counting;
+}
+
 std::optional<std::set<std::string>> StateReferences::Counting(const std::vector<std::string>& views) const {
-    if (everything_ || views.empty()) return std::nullopt;
+    if (everything_) return std::nullopt;
     std::set<std::string> counting = always_;
     for (const std::string& view : views) {
         const auto it = views_.find(view);
