@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/content_tool/content_pack.h"
 #include "app/game/escape_prover.h"
@@ -47,12 +50,51 @@ end
 return melody
 )";
 
-fs::path PlantedContent(const fs::path& dir) {
+// Tapping the winding key's picture in its detail drops it behind the workbench: the key is spent
+// without winding anything. Only the detail of that item does it, and the detail covers the view.
+constexpr const char* kDetailDropsKey = R"(local detail = {}
+function detail.UseItem(object)
+    if ItemPanelManager.Instance.detailItemName == "WindingKey" then
+        StateManager.Instance:SetToAllStates("UseWindingKey", 1)
+    end
+end
+return detail
+)";
+
+// The built sample content with the workshop changed by `plant`, packed again.
+fs::path PlantedContent(const fs::path& dir, const std::function<void(const fs::path& room)>& plant) {
     const fs::path content = dir / "content";
     fs::copy(ESCAPE_BUILT_CONTENT, content, fs::copy_options::recursive);
-    std::ofstream(content / "rooms/workshop/Scripts/melody.lua", std::ios::binary | std::ios::trunc) << kSlipUnwinds;
+    plant(content / "rooms/workshop");
     Quillon::ContentTool::PackContent({content, content / "server", Quillon::Testing::SourceDir() / "keys/content_signing_dev.seed"});
     return content;
+}
+
+void PlantSlipUnwinds(const fs::path& room) { Quillon::Testing::WriteFile(room / "Scripts/melody.lua", kSlipUnwinds); }
+
+// The script above on the detail's picture, the object that sends "UseItem".
+void PlantDetailDropsKey(const fs::path& room) {
+    Quillon::Testing::WriteFile(room / "Scripts/detail_drop.lua", kDetailDropsKey);
+    const fs::path canvas = room / "Prefabs/ItemDetailCanvas.json";
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(canvas));
+    std::function<bool(nlohmann::ordered_json&)> attach = [&](nlohmann::ordered_json& o) {
+        for (auto& c : o.value("components", nlohmann::ordered_json::array()))
+            if (c.value("type", "") == "ItemDetailPanel") {
+                o["components"].push_back({{"type", "RoomScript"}, {"script", "workshop/Scripts/detail_drop.lua"}});
+                return true;
+            }
+        if (o.contains("children"))
+            for (auto& child : o["children"])
+                if (attach(child)) return true;
+        return false;
+    };
+    ASSERT_TRUE(attach(j)) << "the detail canvas has no ItemDetailPanel";
+    Quillon::Testing::WriteFile(canvas, j.dump(1));
+}
+
+ProveResult ProveWorkshop(const fs::path& content, int maxStates) {
+    Quillon::Testing::TempDir data;
+    return ProveEscape({content, data.Path(), "workshop", maxStates});
 }
 
 std::string Way(const ProveDeadEnd& deadEnd) {
@@ -66,15 +108,12 @@ protected:
     static void SetUpTestSuite() {
         Quillon::Platform::Log::SetConsoleLevel(Quillon::Platform::LogLevel::Error);
         dir_ = new Quillon::Testing::TempDir;
-        content_ = PlantedContent(dir_->Path());
+        content_ = PlantedContent(dir_->Path(), PlantSlipUnwinds);
         full_ = Prove(20000);
     }
     static void TearDownTestSuite() { delete dir_; }
 
-    static ProveResult Prove(int maxStates) {
-        Quillon::Testing::TempDir data;
-        return ProveEscape({content_, data.Path(), "workshop", maxStates});
-    }
+    static ProveResult Prove(int maxStates) { return ProveWorkshop(content_, maxStates); }
 
     static inline Quillon::Testing::TempDir* dir_ = nullptr;
     static inline fs::path content_;
@@ -118,4 +157,24 @@ TEST_F(PlantedDeadEnd, ABoundedSearchIsNoProofAndNamesNoDeadEndItDidNotExplore) 
             EXPECT_TRUE(known) << "bound " << bound << " names a dead end the full search does not: " << d.state;
         }
     }
+}
+
+// Screens with an item's detail open over a view count neither the covered view's states nor any
+// but the open detail's item; the key dropped from its detail is still found as the dead end it is.
+TEST(ProverOnACoveredView, FindsTheDeadEndOfAnItemsOpenDetail) {
+    Quillon::Platform::Log::SetConsoleLevel(Quillon::Platform::LogLevel::Error);
+    Quillon::Testing::TempDir dir;
+    const ProveResult r = ProveWorkshop(PlantedContent(dir.Path(), PlantDetailDropsKey), 20000);
+    std::ostringstream report;
+    WriteProveReport("workshop", r, report);
+    ASSERT_TRUE(r.complete) << report.str();
+    EXPECT_TRUE(r.escapable) << report.str();
+    ASSERT_FALSE(r.deadEnds.empty()) << report.str();
+    for (const ProveDeadEnd& d : r.deadEnds) {
+        EXPECT_NE(d.state.find("UseWindingKey=1"), std::string::npos) << d.state;
+        EXPECT_EQ(d.state.find("MusicBoxWound=1"), std::string::npos) << "a wound box is no dead end: " << d.state;
+    }
+    const ProveDeadEnd& nearest = r.deadEnds.front();
+    ASSERT_FALSE(nearest.way.empty());
+    EXPECT_EQ(nearest.way.back().tap.rfind("ItemDetailCanvas/", 0), 0u) << "the way there ends in the detail: " << Way(nearest);
 }
