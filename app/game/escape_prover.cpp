@@ -66,8 +66,8 @@ struct Table {
     bool explorable = true;  // false beyond the bound on state tables
 };
 
-// Not a name an object can have (paths are made with '/'): stands for "no view on the screen", on
-// which every state counts.
+// Not a name an object can have (paths are made with '/'): stands for a screen on which every
+// state counts.
 const std::string kNoView = "/";
 
 // What the item panel tags the picture of an open item detail with.
@@ -86,7 +86,8 @@ struct Move {
 struct Situation {
     int table = 0;
     std::string screen;                // ScreenKey
-    std::vector<std::string> views;    // the names of the views on the screen that are not covered (UncoveredViews)
+    std::vector<std::string> views;    // the parts of the room something on the screen can be tapped in (TappedParts)
+    std::vector<std::string> shape;    // those and the views on the screen, covered or not: what it is built from
     std::vector<std::string> targets;  // what can be tapped, in the screen's own order
     std::vector<Move> moves;           // one per target: where its tap led, or kUntried
     size_t untried = 0;
@@ -192,19 +193,20 @@ private:
         return views;
     }
 
-    // The names of the views something can be tapped on. A view under a canvas that covers all of
-    // it (an item's detail) takes no tap until the canvas goes, so its states do not count while it
-    // is covered; the move that uncovers it is a move onto it. With no view at all, every state
+    // The parts of the room something can be tapped in (StateReferences): the views and the
+    // templates such as an item's detail. A view under a canvas that covers all of it takes no tap
+    // until the canvas goes, so its states do not count while it is covered; the move that uncovers
+    // it is a move onto it. With no view on the screen, or a target in no known part, every state
     // counts.
-    static std::vector<std::string> UncoveredViews(const std::vector<const Platform::GameObject*>& views, const std::vector<TapTarget>& targets) {
+    std::vector<std::string> TappedParts(const std::vector<const Platform::GameObject*>& views, const std::vector<TapTarget>& targets) const {
         if (views.empty()) return {kNoView};
-        std::vector<std::string> uncovered;
-        for (const Platform::GameObject* view : views) {
-            const std::string inside = view->Path() + "/";
-            if (std::any_of(targets.begin(), targets.end(), [&](const TapTarget& t) { return t.path.starts_with(inside); }))
-                uncovered.push_back(view->Name());
+        std::set<std::string> parts;
+        for (const TapTarget& t : targets) {
+            const std::optional<std::vector<std::string>> in = references_->PartsOf(t.path);
+            if (!in) return {kNoView};
+            parts.insert(in->begin(), in->end());
         }
-        return uncovered;
+        return {parts.begin(), parts.end()};
     }
 
     // What tells one screen over a state table from another: the views (also those covered), what
@@ -218,8 +220,12 @@ private:
         for (const std::string& p : parts) key += p + ";";
         // The item last shown in detail stays named after its detail has closed, where nothing
         // looks at it: it tells screens apart only while the detail is open.
-        if (const auto* items = Host().world().FindFirstComponent<ItemPanelManager>())
-            key += "|" + items->selectedItemName + "|" + (Host().world().FindWithTag(kItemDetailImageTag) ? items->detailItemName : std::string{});
+        // The inventory's buttons, also when a canvas covers them: the item panel shows what its
+        // conditions hold, so the buttons stand for the states they are built from.
+        if (const auto* items = Host().world().FindFirstComponent<ItemPanelManager>()) {
+            key += "|" + items->selectedItemName + "|" + (Host().world().FindWithTag(kItemDetailImageTag) ? items->detailItemName : std::string{}) + "|";
+            for (const auto& [item, button] : items->createdItemButtons) key += item + ",";
+        }
         for (const auto* puzzle : Host().world().FindComponents<ChoosingMysteryBase>()) {
             key += "|" + puzzle->gameObject().Path() + ":";
             for (const std::string& a : puzzle->userAnswer) key += a + ",";
@@ -235,7 +241,14 @@ private:
         for (const TapTarget& t : targets) paths.push_back(t.path);
         const std::vector<const Platform::GameObject*> views = Views();
         std::string screen = ScreenKey(targets, views);
-        return Find(TableOf(ReadTables()), std::move(screen), UncoveredViews(views, targets), std::move(paths));
+        Situation s;
+        s.screen = std::move(screen);
+        s.views = TappedParts(views, targets);
+        std::set<std::string> shape(s.views.begin(), s.views.end());
+        for (const Platform::GameObject* view : views) shape.insert(view->Name());
+        s.shape.assign(shape.begin(), shape.end());
+        s.targets = std::move(paths);
+        return Find(TableOf(ReadTables()), s);
     }
 
     int TableOf(Tables tables) {
@@ -249,17 +262,18 @@ private:
 
     // The situation, added when it is new; a new one takes over the moves of a like situation
     // already played when there is one.
-    int Find(int table, std::string screen, std::vector<std::string> views, std::vector<std::string> targets) {
-        auto [found, isNew] = situationIndex_.try_emplace(std::to_string(table) + "#" + screen, static_cast<int>(situations_.size()));
+    int Find(int table, const Situation& like) {
+        auto [found, isNew] = situationIndex_.try_emplace(std::to_string(table) + "#" + like.screen, static_cast<int>(situations_.size()));
         if (!isNew) return found->second;
         const int n = found->second;
         Situation s;
         s.table = table;
-        s.screen = std::move(screen);
-        s.views = std::move(views);
-        for (const std::string& target : targets) s.moves.push_back({target, kUntried, 0});
-        s.untried = targets.size();
-        s.targets = std::move(targets);
+        s.screen = like.screen;
+        s.views = like.views;
+        s.shape = like.shape;
+        for (const std::string& target : like.targets) s.moves.push_back({target, kUntried, 0});
+        s.untried = like.targets.size();
+        s.targets = like.targets;
         situations_.push_back(std::move(s));
         into_.emplace_back();
         work_.insert(n);
@@ -275,18 +289,23 @@ private:
     // there is the same, and what it writes lands on the same names. The moves of one that was
     // played are taken over by the other, each leading where it did with the same states written.
 
-    // The states of `t` that count on the views, with the item flags; empty when every state counts.
-    // With `atStart`, also those the main scene reads as it starts: what a restart depends on.
+    // The states of `t` that count on the parts, with the item flags that do; empty when every
+    // state counts. With `atStart`, also those a restart reads as the scene starts.
     std::string CountingKey(const Tables& t, const std::vector<std::string>& views, bool atStart = false) const {
-        const std::optional<std::set<std::string>> counting = atStart ? references_->CountingAtStart(views) : references_->Counting(views);
+        const std::optional<StateReferences::Counted> counting = atStart ? references_->CountingAtStart(views) : references_->Counting(views);
         if (!counting) return {};
         std::string key;
-        for (const std::string& name : *counting)
+        for (const std::string& name : counting->states)
             if (const auto it = t.states.find(name); it != t.states.end()) key += name + "=" + std::to_string(it->second) + ";";
         key += "|";
-        for (const auto& [name, got] : t.items)
-            if (got) key += name + ";";
+        for (const std::string& item : counting->items)
+            if (const auto it = t.items.find(item); it != t.items.end() && it->second) key += item + ";";
         return key;
+    }
+
+    static bool Flag(const Tables& t, const std::string& item) {
+        const auto it = t.items.find(item);
+        return it != t.items.end() && it->second;
     }
 
     std::string LikeKey(int n) const {
@@ -299,15 +318,18 @@ private:
     // counts on its screen or on the one they led to.
     void Played(int n) {
         const Situation& s = situations_[n];
-        const std::optional<std::set<std::string>> counting = references_->Counting(s.views);
+        const std::optional<StateReferences::Counted> counting = references_->Counting(s.views);
         if (!counting) return;
         const Tables& here = tables_[s.table].tables;
         for (const Move& m : s.moves) {
             if (m.to < 0) continue;
-            const std::optional<std::set<std::string>> there = references_->Counting(situations_[m.to].views);
+            const std::optional<StateReferences::Counted> there = references_->Counting(situations_[m.to].views);
             if (!there) return;
-            for (const auto& [name, value] : tables_[situations_[m.to].table].tables.states)
-                if (here.states.at(name) != value && !counting->contains(name) && !there->contains(name)) return;
+            const Tables& after = tables_[situations_[m.to].table].tables;
+            for (const auto& [name, value] : after.states)
+                if (here.states.at(name) != value && !counting->states.contains(name) && !there->states.contains(name)) return;
+            for (const auto& [item, got] : after.items)
+                if (Flag(here, item) != got && !counting->items.contains(item) && !there->items.contains(item)) return;
         }
         const std::string key = LikeKey(n);
         if (key.empty() || !models_.try_emplace(key, n).second) return;
@@ -338,15 +360,14 @@ private:
         takingOver_ = false;
     }
 
-    // A move that stays on the screen's views is taken over as it is; one that leads to other
-    // views when the two tables also agree on the states that count there, for the new view is
-    // built from them, or when a tap from this screen has shown those views over a table that
+    // A move is taken over as it is when the two tables also agree on the states the screen it
+    // led to is built from (its shape: a view uncovered or a part no longer tappable shows what its
+    // states make of it), or when a tap from this screen has shown that shape over a table that
     // agrees with the one this move leads to (ArrivalKey). The others are left to play.
     // (Copies throughout: adding tables and situations moves the stored ones.)
     void TakeOver(int n, int model) {
         const Tables modelTables = tables_[situations_[model].table].tables;
         const std::vector<Move> moves = situations_[model].moves;
-        const std::vector<std::string> views = situations_[n].views;
         const std::string screen = situations_[n].screen;
         for (size_t i = 0; i < moves.size(); ++i) {
             const Move& m = moves[i];
@@ -354,20 +375,22 @@ private:
             if (m.to >= 0) {
                 const Situation there = situations_[m.to];
                 Tables tables = tables_[situations_[n].table].tables;
-                const bool sameView = there.views == views || CountingKey(tables, there.views) == CountingKey(modelTables, there.views);
+                const std::string shape = CountingKey(tables, there.shape);
+                const bool sameView = !shape.empty() && shape == CountingKey(modelTables, there.shape);
                 const Tables& thereTables = tables_[there.table].tables;
                 for (const auto& [name, value] : thereTables.states)
                     if (modelTables.states.at(name) != value) tables.states[name] = value;
-                tables.items = thereTables.items;
-                const std::string arrival = sameView ? std::string{} : ArrivalKey(screen, m.tap, there.views, tables);
+                for (const auto& [item, got] : thereTables.items)
+                    if (Flag(modelTables, item) != got) tables.items[item] = got;
+                const std::string arrival = sameView ? std::string{} : ArrivalKey(screen, m.tap, there.shape, tables);
                 const auto shown = arrival.empty() ? arrivals_.end() : arrivals_.find(arrival);
                 if (!sameView && arrival.empty()) continue;
                 const int table = TableOf(std::move(tables));
                 if (sameView) {
-                    taken.to = Find(table, there.screen, there.views, there.targets);
+                    taken.to = Find(table, there);
                 } else if (shown != arrivals_.end()) {
                     const Situation like = situations_[shown->second];
-                    taken.to = Find(table, like.screen, like.views, like.targets);
+                    taken.to = Find(table, like);
                 } else {
                     waitingArrivals_[arrival].push_back({n, i, table, m.seconds});
                     continue;
@@ -398,8 +421,7 @@ private:
     // A played tap that showed other views: the moves waiting for it are taken over.
     void Arrived(int from, const std::string& tap, int to) {
         const Situation& there = situations_[to];
-        if (there.views == situations_[from].views) return;
-        const std::string key = ArrivalKey(situations_[from].screen, tap, there.views, tables_[there.table].tables);
+        const std::string key = ArrivalKey(situations_[from].screen, tap, there.shape, tables_[there.table].tables);
         if (key.empty() || !arrivals_.try_emplace(key, to).second) return;
         const auto waiting = waitingArrivals_.find(key);
         if (waiting == waitingArrivals_.end()) return;
@@ -407,7 +429,7 @@ private:
         waitingArrivals_.erase(waiting);
         for (const WaitingArrival& w : moves) {
             const Situation like = situations_[to];
-            const Move taken{tap, Find(w.table, like.screen, like.views, like.targets), w.seconds};
+            const Move taken{tap, Find(w.table, like), w.seconds};
             Settled(w.situation, w.move, taken);
         }
     }
@@ -418,11 +440,11 @@ private:
     void TakeOverRestart(int table) {
         for (const auto& [screen, entry] : entryScreens_) {
             const Situation& shown = situations_[entry];
-            const std::string counting = CountingKey(tables_[table].tables, shown.views, true);
+            const std::string counting = CountingKey(tables_[table].tables, shown.shape, true);
             if (counting.empty()) continue;
             const auto like = restarts_.find(screen + "#" + counting);
             if (like == restarts_.end()) continue;
-            tables_[table].entry = Find(table, shown.screen, shown.views, shown.targets);
+            tables_[table].entry = Find(table, shown);
             return;
         }
     }
@@ -430,7 +452,7 @@ private:
     void Restarted(int table, int entry) {
         const Situation& shown = situations_[entry];
         if (shown.table != table) return;  // the restart changed the states: nothing to go by
-        const std::string counting = CountingKey(tables_[table].tables, shown.views, true);
+        const std::string counting = CountingKey(tables_[table].tables, shown.shape, true);
         if (counting.empty()) return;
         entryScreens_.try_emplace(shown.screen, entry);
         restarts_.insert(shown.screen + "#" + counting);

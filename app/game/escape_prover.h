@@ -16,16 +16,21 @@
 // A bounded search says so, and reports as a dead end only what it explored to the end.
 //
 // Situations over different state tables that agree on every state that counts on their screen
-// (StateReferences) take over each other's moves instead of playing them again. What that takes
-// for granted of the room's components, each read from their code:
+// (StateReferences: the states of the parts something can be tapped in, and the inventory
+// conditions their taps can change) take over each other's moves instead of playing them again; a
+// move is taken over as it is only when the tables also agree on what the screen it led to is built
+// from. What that takes for granted of the room's components, each read from their code:
 // - a state changes only by a tap's handler, which names what it writes; what reacts to a change
-//   (an object's picture or hit area, the inventory) writes no state. So the states of a view with
-//   nothing tappable on it, under a canvas that covers it, do not count until it is uncovered;
+//   (an object's picture or hit area, the inventory's buttons) writes no state but the item flags.
+//   So a view with nothing tappable on it (under a canvas that covers it) does nothing until it is
+//   uncovered, and the inventory's buttons, which the screen tells apart also when covered, stand
+//   for the states they are built from;
 // - the item last shown in detail is looked at only while its detail is open (the item panel
 //   keeps its name after the detail closes);
 // - a main-scene field that its component reads only as the scene starts counts for a restart and
 //   not on the views (the music's on/off state).
-// Every taken-over move the search later walks is checked against the game on the way.
+// Every taken-over move the search later walks is checked against the game on the way, and a move
+// that goes elsewhere leaves what it should have reached unexplored: no proof rests on it.
 #pragma once
 
 #include <filesystem>

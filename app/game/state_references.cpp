@@ -1,5 +1,6 @@
 #include "app/game/state_references.h"
 
+#include <algorithm>
 #include <regex>
 
 #include <nlohmann/json.hpp>
@@ -32,35 +33,50 @@ bool IsView(const Json& object) {
 // main game manager looks at the state that silences its music only as the scene starts.
 bool ReadAtStartOnly(const std::string& type, const std::string& field) { return type == "MainGameManager" && field == "_checkStateForBgm"; }
 
-struct Collected {
-    std::set<std::string>* names;
-    std::set<std::string>* texts;    // every text, for the template addresses among them
-    std::set<std::string>* atStart;  // where the main scene's read-at-start fields go; null elsewhere
+// Where what a piece of content names goes.
+struct Sink {
+    std::set<std::string>* names;  // the state names
+    std::set<std::string>* texts;  // every text, for the script and template addresses among them
+    bool mainScene = false;        // in the main scene's own objects
 };
 
-// The state names and texts `j` holds into `into`, those of a view object inside it into the
-// view's own sets.
-void Collect(const Json& j, const std::set<std::string>& states, Collected into, std::map<std::string, std::set<std::string>>& viewNames,
-             std::map<std::string, std::set<std::string>>& viewTexts) {
+struct Reading {
+    const std::set<std::string>& states;
+    std::map<std::string, std::set<std::string>>& partNames;
+    std::map<std::string, std::set<std::string>>& partTexts;
+    std::set<std::string>& atStart;
+    std::map<std::string, std::set<std::string>>& conditions;
+};
+
+void Collect(const Json& j, Sink into, Reading& r) {
     if (j.is_string()) {
         const std::string& text = j.get_ref<const std::string&>();
-        if (states.contains(text)) into.names->insert(text);
-        if (into.texts) into.texts->insert(text);
+        if (r.states.contains(text)) into.names->insert(text);
+        into.texts->insert(text);
     } else if (j.is_object()) {
         if (IsPassive(j)) return;
         if (IsView(j)) {
             const std::string name = j.value("name", "");
-            into = {&viewNames[name], &viewTexts[name], nullptr};
+            into = {&r.partNames[name], &r.partTexts[name], false};
         }
         const std::string type = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : std::string{};
         for (const auto& [key, value] : j.items()) {
-            Collected field = into;
-            if (into.atStart && ReadAtStartOnly(type, key)) field.names = into.atStart;
-            Collect(value, states, field, viewNames, viewTexts);
+            Sink field = into;
+            if (into.mainScene && ReadAtStartOnly(type, key)) field.names = &r.atStart;
+            if (type == "ItemPanelManager" && key == "itemList" && value.is_array()) {
+                for (const Json& item : value)
+                    Collect(item, {&r.conditions[item.is_object() ? item.value("itemName", "") : std::string{}], into.texts, false}, r);
+                continue;
+            }
+            Collect(value, field, r);
         }
     } else if (j.is_array()) {
-        for (const Json& e : j) Collect(e, states, into, viewNames, viewTexts);
+        for (const Json& e : j) Collect(e, into, r);
     }
+}
+
+bool Meets(const std::set<std::string>& a, const std::set<std::string>& b) {
+    return std::any_of(a.begin(), a.end(), [&](const std::string& name) { return b.contains(name); });
 }
 
 }  // namespace
@@ -72,12 +88,16 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
     static const std::regex anyUse(R"(AllStates\s*\[|SetToAllStates\s*\(|AllStates)");
     static const std::regex literal(R"re("([^"\\]*)"|'([^'\\]*)')re");
     std::map<std::string, std::set<std::string>> scripts;  // script address: the state names it may use
-    std::set<std::string> otherTexts;                      // texts outside the views
+    std::map<std::string, std::set<std::string>> partTexts;
+    std::map<std::string, std::string> templateParts;      // template address: the part its root is
+    std::set<std::string> mainTexts, sceneTexts;           // texts of the main scene, and of the others
+    Reading reading{states, parts_, partTexts, atStart_, conditions_};
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(roomFolder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
          it.increment(ec)) {
         const std::filesystem::path& file = it->path();
-        const std::filesystem::path address = roomFolder.filename() / std::filesystem::relative(file, roomFolder);
+        const std::filesystem::path relative = std::filesystem::relative(file, roomFolder);
+        const std::filesystem::path address = roomFolder.filename() / relative;
         if (file.extension() == ".lua") {
             std::set<std::string>& names = scripts[address.generic_string()];
             const std::string text = Platform::ReadFileText(file);
@@ -91,41 +111,80 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
             continue;
         }
         if (file.extension() != ".json") continue;
-        const std::string folder = std::filesystem::relative(file, roomFolder).begin()->string();
+        const std::string folder = relative.begin()->string();
         if (folder != "Scenes" && folder != "Prefabs") continue;  // walkthroughs and localisation are no part of the play
         const Json j = Platform::ParseContentJson(Platform::ReadFileText(file), file.string());
-        const bool mainScene = std::filesystem::relative(file, roomFolder) == std::filesystem::path("Scenes/Main.json");
-        Collect(j, states, {&always_, &otherTexts, mainScene ? &atStart_ : nullptr}, views_, texts_);
+        if (folder == "Prefabs") {
+            const std::string part = j.is_object() ? j.value("name", "") : std::string{};
+            templateParts[std::filesystem::path(address).replace_extension().generic_string()] = part;
+            Collect(j, {&parts_[part], &partTexts[part], false}, reading);
+        } else if (relative == std::filesystem::path("Scenes/Main.json")) {
+            if (j.is_object() && j.contains("objects") && j["objects"].is_array())
+                for (const Json& root : j["objects"])
+                    if (root.is_object() && root.contains("name") && root["name"].is_string()) mainRoots_.insert(root["name"].get<std::string>());
+            Collect(j, {&always_, &mainTexts, true}, reading);
+        } else {
+            Collect(j, {&always_, &sceneTexts, false}, reading);
+        }
     }
     if (ec) everything_ = true;
-    // A script counts where the objects it is attached to are: in the views that name it, and
-    // everywhere when something else names it or nothing does.
+    // A script counts where the objects it is attached to are: in the parts that name it, and
+    // everywhere when a scene names it or nothing does.
     for (const auto& [script, names] : scripts) {
-        bool inViews = false;
-        for (auto& [view, texts] : texts_)
+        bool inParts = false;
+        for (const auto& [part, texts] : partTexts)
             if (texts.contains(script)) {
-                views_[view].insert(names.begin(), names.end());
-                inViews = true;
+                parts_[part].insert(names.begin(), names.end());
+                inParts = true;
             }
-        if (!inViews || otherTexts.contains(script)) always_.insert(names.begin(), names.end());
+        if (!inParts || mainTexts.contains(script) || sceneTexts.contains(script)) always_.insert(names.begin(), names.end());
     }
+    // The parts the main scene starts with are built from their states as it starts.
+    for (const auto& [address, part] : templateParts)
+        if (mainTexts.contains(address)) atStart_.insert(parts_[part].begin(), parts_[part].end());
 }
 
-std::optional<std::set<std::string>> StateReferences::CountingAtStart(const std::vector<std::string>& views) const {
-    std::optional<std::set<std::string>> counting = Counting(views);
-    if (counting) counting->insert(atStart_.begin(), atStart_.end());
-    return counting;
+std::optional<std::vector<std::string>> StateReferences::PartsOf(const std::string& path) const {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    bool inMainScene = false;
+    for (size_t end = 0; end != std::string::npos; begin = end + 1) {
+        end = path.find('/', begin);
+        const std::string object = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (begin == 0) inMainScene = mainRoots_.contains(object);
+        if (parts_.contains(object)) parts.push_back(object);
+    }
+    if (parts.empty() && !inMainScene) return std::nullopt;
+    return parts;
 }
 
-std::optional<std::set<std::string>> StateReferences::Counting(const std::vector<std::string>& views) const {
+std::optional<StateReferences::Counted> StateReferences::Counting(const std::vector<std::string>& parts) const {
     if (everything_) return std::nullopt;
-    std::set<std::string> counting = always_;
-    for (const std::string& view : views) {
-        const auto it = views_.find(view);
-        if (it == views_.end()) return std::nullopt;
-        counting.insert(it->second.begin(), it->second.end());
+    Counted counted{always_, {}};
+    for (const std::string& part : parts) {
+        const auto it = parts_.find(part);
+        if (it == parts_.end()) return std::nullopt;
+        counted.states.insert(it->second.begin(), it->second.end());
     }
-    return counting;
+    // What a tap here can write may change an item's condition, which the panel then reads whole.
+    const std::set<std::string> writable = counted.states;
+    for (const auto& [item, condition] : conditions_)
+        if (Meets(condition, writable)) {
+            counted.states.insert(condition.begin(), condition.end());
+            counted.items.insert(item);
+        }
+    return counted;
+}
+
+std::optional<StateReferences::Counted> StateReferences::CountingAtStart(const std::vector<std::string>& parts) const {
+    std::optional<Counted> counted = Counting(parts);
+    if (!counted) return counted;
+    counted->states.insert(atStart_.begin(), atStart_.end());
+    for (const auto& [item, condition] : conditions_) {
+        counted->states.insert(condition.begin(), condition.end());
+        counted->items.insert(item);
+    }
+    return counted;
 }
 
 }  // namespace Quillon::Game
