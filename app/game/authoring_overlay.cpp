@@ -1,6 +1,7 @@
 #include "app/game/authoring_overlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/escape_room/state/state_manager.h"
 #include "platform/input/pointer_event_trigger.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr const char* kHitAreasLayer = "HitAreas";
 constexpr const char* kInspectorLayer = "Inspector";
 constexpr const char* kFaultsLayer = "Faults";
+constexpr const char* kAreasGroup = "Areas";
+constexpr const char* kNamesGroup = "Names";
+constexpr const char* kLegendName = "Unnamed";
 
 constexpr Color kHitAreaTint{1, 0, 1, 0.22f};
 constexpr Color kNameBack{0, 0, 0, 0.7f};
@@ -166,25 +170,100 @@ void AuthoringOverlay::RefreshHitAreas() {
     BuildHitAreas(boxes);
 }
 
+namespace {
+
+constexpr float kNameSize = 13, kSmallestNameSize = 9;
+constexpr float kCharWidthPerSize = 0.72f;  // a wide estimate of a name's advance per character, per font pixel
+constexpr float kNamePadding = 6;
+
+Rect NameBox(const std::string& name, float size) {
+    return {0, 0, kCharWidthPerSize * size * static_cast<float>(name.size()) + kNamePadding, size + 4};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+std::vector<AuthoringOverlay::NamePlace> AuthoringOverlay::PlaceNames(const std::vector<HitBox>& boxes, Vector2 screen) {
+    std::vector<NamePlace> places(boxes.size());
+    // The smallest areas first: they have the fewest places for a name, large ones room inside.
+    std::vector<size_t> order(boxes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return boxes[a].screen.width * boxes[a].screen.height < boxes[b].screen.width * boxes[b].screen.height;
+    });
+    std::vector<Rect> taken;
+    for (const size_t i : order) {
+        const Rect& r = boxes[i].screen;
+        const std::string& name = boxes[i].object->Name();
+        // A name wider than its area shrinks to fit it, down to a size still read at a glance.
+        const float full = NameBox(name, kNameSize).width;
+        // Whole pixel sizes: the text engine draws at those.
+        const float size =
+            full <= r.width ? kNameSize : std::max(kSmallestNameSize, std::floor(kNameSize * (r.width - kNamePadding) / (full - kNamePadding)));
+        Rect box = NameBox(name, size);
+        const bool fitsInside = box.width <= r.width + 0.5f && box.height <= r.height + 0.5f;
+        const float centred = r.x + (r.width - box.width) / 2;
+        std::vector<Vector2> spots;
+        if (fitsInside) spots.insert(spots.end(), {{r.x, r.y}, {r.x, r.y + r.height - box.height}});
+        spots.insert(spots.end(), {{centred, r.y + r.height}, {centred, r.y - box.height}});
+        for (const Vector2 spot : spots) {
+            // Inside the screen, however near its edge the area is.
+            box.x = std::clamp(spot.x, 0.0f, std::max(0.0f, screen.x - box.width));
+            box.y = std::clamp(spot.y, 0.0f, std::max(0.0f, screen.y - box.height));
+            if (std::any_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlap(t, box); })) continue;
+            taken.push_back(box);
+            places[i] = {true, box, size};
+            break;
+        }
+    }
+    return places;
+}
+
 void AuthoringOverlay::BuildHitAreas(const std::vector<HitBox>& boxes) {
     GameObject& layer = Layer(kHitAreasLayer);
     Clear(layer);
-    constexpr float kNameSize = 13, kNameHeight = 17, kCharWidth = 8;
+    GameObject& areas = world_.CreateObject(kAreasGroup, &layer);
+    Fill(areas);
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Rect& r = boxes[i].screen;
-        GameObject& box = world_.CreateObject("Area " + std::to_string(i), &layer);
+        GameObject& box = world_.CreateObject("Area " + std::to_string(i), &areas);
         Place(box, r.x, r.y, r.width, r.height);
         Tint(box, kHitAreaTint, false);
-        const std::string& name = boxes[i].object->Name();
-        GameObject& label = world_.CreateObject("Name", &box);
-        // Inside the screen, however near its edge the area is.
-        const float width = kCharWidth * static_cast<float>(name.size()) + 8;
-        const float x = std::clamp(r.x, 0.0f, std::max(0.0f, screen_.x - width)) - r.x;
-        const float y = std::clamp(r.y, 0.0f, std::max(0.0f, screen_.y - kNameHeight)) - r.y;
-        Place(label, x, y, width, kNameHeight);
-        Tint(label, kNameBack, false);
-        Write(label, name, kNameSize, TextAlignment::MiddleCenter).wrap = false;
     }
+    // The names over every area's tint, none over another; a name with no room near its area is
+    // listed at the foot of the screen instead.
+    GameObject& names = world_.CreateObject(kNamesGroup, &layer);
+    Fill(names);
+    const std::vector<NamePlace> places = PlaceNames(boxes, screen_);
+    std::string unplaced;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const std::string& name = boxes[i].object->Name();
+        if (!places[i].placed) {
+            unplaced += (unplaced.empty() ? "" : ", ") + name;
+            continue;
+        }
+        const Rect& at = places[i].box;
+        GameObject& label = world_.CreateObject("Name " + std::to_string(i), &names);
+        Place(label, at.x, at.y, at.width, at.height);
+        Tint(label, kNameBack, false);
+        Write(label, name, places[i].size, TextAlignment::MiddleCenter).wrap = false;
+    }
+    if (unplaced.empty()) return;
+    constexpr float kLegendSize = 12, kLegendLine = 17;
+    const std::string text = "no room to name: " + unplaced;
+    const float width = screen_.x > 0 ? screen_.x : 540;
+    const float perLine = std::max(1.0f, std::floor((width - 2 * kNamePadding) / (kCharWidthPerSize * kLegendSize)));
+    const float lines = std::ceil(static_cast<float>(text.size()) / perLine) + 1;  // a line to spare for breaks at spaces
+    const float height = lines * kLegendLine + 6;
+    GameObject& legend = world_.CreateObject(kLegendName, &layer);
+    Place(legend, 0, std::max(0.0f, screen_.y - height), width, height);
+    Tint(legend, kNameBack, false);
+    GameObject& line = world_.CreateObject("Text", &legend);
+    Place(line, kNamePadding, 3, width - 2 * kNamePadding, height - 6);
+    Write(line, text, kLegendSize, TextAlignment::UpperLeft);
 }
 
 void AuthoringOverlay::RefreshInspector() {

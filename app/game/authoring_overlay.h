@@ -1,7 +1,9 @@
 // What `escape play --debug` and `--watch` draw over the game for a room's author, built of the
 // engine's own UI (a canvas above every other, in screen pixels), so that it shows alike in a
 // window, offscreen and in screenshots:
-// - the hit areas: every object that takes taps, its area tinted and its name written on it;
+// - the hit areas: every object that takes taps, its area tinted and its name written in it or
+//   beside it (shrunk to fit a small area, never over another name; the names with no room near
+//   their areas are listed at the foot of the screen);
 // - the state inspector: the room's states and its items' obtained-once flags, live. A tap on a
 //   state's row turns it on (1) or off (0), its "-" and "+" step it; each write goes through the
 //   state store's own write, so everything watching the state follows as if the game had set it.
@@ -50,6 +52,14 @@ private:
         Platform::Rect screen;
         bool operator==(const HitBox&) const = default;
     };
+    struct NamePlace {
+        bool placed = false;
+        Platform::Rect box;  // screen pixels
+        float size = 0;      // font size
+    };
+    // Where each area's name goes: in the area if it fits there (shrunk to its width if need be),
+    // else just below or above it, wherever it covers no other name.
+    static std::vector<NamePlace> PlaceNames(const std::vector<HitBox>& boxes, Platform::Vector2 screen);
     Platform::GameObject& Root();
     Platform::GameObject& Layer(const char* name);
     void RefreshHitAreas();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game/open_dialogs.h"
 #include "common/escape_room/move/room_base.h"
 #include "common/input/input_manager.h"
 #include "common/escape_room/scene_managers/main_game_manager.h"
@@ -125,6 +126,7 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
     if (auto* manager = world_.FindFirstComponent<MainGameManager>()) manager->SaveTimer();
     std::string viewName;
     if (const RoomBase* view = world_.FindFirstComponent<RoomBase>()) viewName = view->gameObject().Root().Name();
+    std::vector<DialogNode> open = TakeOpenRoots(world_);
 
     std::set<std::string> addresses;
     for (const fs::path& file : changed) {
@@ -136,21 +138,23 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
     const std::string scene = world_.ActiveScene().name;
     ++reloads_;
     Platform::Log::Info("watch: reloading " + scene + (viewName.empty() ? "" : " at the view " + viewName));
-    world_.LoadScene(scene).Then([this, viewName, scene](const bool& loaded) {
+    world_.LoadScene(scene).Then([this, viewName, scene, open = std::move(open)](const bool& loaded) {
         if (!loaded) {
             Platform::Log::Error("watch: " + scene + " could not be loaded again");
             return;
         }
-        if (!viewName.empty()) RestoreView(viewName);
+        const RoomTemplates templates(room_, played_);
+        if (!viewName.empty()) RestoreView(viewName, templates);
+        ReopenDialogs(world_, templates, open, viewName);
     });
 }
 
-void RoomReloader::RestoreView(const std::string& viewName) {
+void RoomReloader::RestoreView(const std::string& viewName, const RoomTemplates& templates) {
     const RoomBase* first = world_.FindFirstComponent<RoomBase>();
     if (!first) return;
     Platform::GameObject& shown = first->gameObject().Root();
     if (shown.Name() == viewName) return;
-    const std::string address = FindViewTemplate(viewName);
+    const std::string address = templates.Find(viewName, true);
     if (address.empty()) {
         Platform::Log::Warning("watch: no view template of the room is named '" + viewName + "' any more; the scene's first view is shown");
         return;
@@ -163,23 +167,6 @@ void RoomReloader::RestoreView(const std::string& viewName) {
     }
     // The scene's own first view goes before it has started, so nothing of it runs.
     world_.Destroy(shown);
-}
-
-std::string RoomReloader::FindViewTemplate(const std::string& viewName) const {
-    // A view knows its neighbours, not the file it came from: the file is the template whose root
-    // has that name and a RoomBase.
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(played_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        const fs::path relative = fs::relative(it->path(), played_);
-        if (relative.begin()->string() == "Scenes" || relative.begin()->string() == "Localisation") continue;
-        const nlohmann::json json = nlohmann::json::parse(Platform::ReadFileText(it->path()), nullptr, false);
-        if (!json.is_object() || json.value("name", "") != viewName || !json.contains("components") || !json["components"].is_array())
-            continue;
-        for (const auto& component : json["components"])
-            if (component.is_object() && component.value("type", "") == "RoomBase") return AddressOf(room_, relative);
-    }
-    return "";
 }
 
 }  // namespace Quillon::Game

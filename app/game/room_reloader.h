@@ -2,8 +2,8 @@
 // room's built content, its sources are watched, and an edit is rebuilt (off the main thread, by
 // the content tool, which validates before anything reaches the played folder). When the rebuild
 // is clean, the room's states are saved, the content store forgets what changed, the scene on the
-// screen is loaded again (the state store restores the states) and the view that was on the screen
-// comes back. A rebuild with faults changes nothing: the faults are logged and shown, and the last
+// screen is loaded again (the state store restores the states) and the view and the dialogs that
+// were on the screen come back (open_dialogs.h). A rebuild with faults changes nothing: the faults are logged and shown, and the last
 // good content keeps playing.
 #pragma once
 
@@ -20,6 +20,8 @@
 #include "platform/files/file_watcher.h"
 
 namespace Quillon::Game {
+
+class RoomTemplates;
 
 // What a rebuild made of an edit.
 struct RoomRebuildResult {
@@ -66,14 +68,12 @@ public:
     int Reloads() const { return reloads_; }
 
     // Saves the states, forgets the content behind `changed` (files of the played room), loads the
-    // scene on the screen again and brings back the view that was shown.
+    // scene on the screen again and brings back the view and the dialogs that were shown.
     void Reload(const std::vector<std::filesystem::path>& changed);
 
 private:
     void Apply(const RoomRebuildResult& result);
-    void RestoreView(const std::string& viewName);
-    // The address of the view template whose root is named `viewName`, or "".
-    std::string FindViewTemplate(const std::string& viewName) const;
+    void RestoreView(const std::string& viewName, const RoomTemplates& templates);
 
     Platform::World& world_;
     Platform::ContentStore& content_;

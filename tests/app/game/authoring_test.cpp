@@ -1,17 +1,22 @@
 // The authoring tools on the sample room: hot reload through the real content tool (each kind of
-// edit reloads with the states and the view kept; a broken edit keeps the last good content and
-// says why), and the debug overlay (hit areas; the inspector's writes go through the state store).
+// edit reloads with the states, the view and the open dialogs kept; a broken edit keeps the last
+// good content and says why), and the debug overlay (hit areas; the inspector's writes go through
+// the state store).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "app/game/authoring_overlay.h"
 #include "app/game/authoring_tools.h"
 #include "app/game/game_session.h"
 #include "app/game/room_reloader.h"
+#include "common/escape_room/hint/hint_manager.h"
+#include "common/escape_room/menu/how_to_canvas.h"
 #include "common/escape_room/move/room_base.h"
 #include "common/escape_room/state/state_manager.h"
 #include "common/escape_room/ui/item_panel_manager.h"
@@ -28,6 +33,7 @@
 
 using namespace Quillon::Game;
 using namespace Quillon::Platform;
+using Quillon::Common::Scripts::EscapeRoom::Hint::HintManager;
 using Quillon::Common::Scripts::EscapeRoom::Room::RoomBase;
 using Quillon::Common::Scripts::EscapeRoom::State::StateManager;
 using Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemPanelManager;
@@ -228,6 +234,78 @@ TEST_F(ReloadTest, ABrokenEditKeepsTheLastGoodContentPlayingAndSaysWhy) {
     EXPECT_EQ(States(Host()).AllStates["RadioOn"], 1);
 }
 
+std::vector<std::string> RootNames(HeadlessHost& host) {
+    std::vector<std::string> names;
+    for (const auto& root : host.world().ActiveScene().roots)
+        if (root->ActiveSelf() && !root->IsDestroyRequested()) names.push_back(root->Name());
+    return names;
+}
+
+// The battery shown close up, and a hint with its panel over it.
+void OpenTheItemCloseUpAndAHint(HeadlessHost& host) {
+    auto* items = host.world().FindFirstComponent<ItemPanelManager>();
+    ASSERT_NE(items, nullptr);
+    items->AddItem("Battery");
+    items->TapButton("Battery", false);
+    items->TapButton("Battery", false);
+    auto* hints = host.world().FindFirstComponent<HintManager>();
+    ASSERT_NE(hints, nullptr);
+    hints->CreateHintUI("Screwdriver");
+    host.Seconds(1);
+}
+
+std::string DetailPicture(HeadlessHost& host) {
+    const GameObject* image = host.world().FindByName("DetailImage");
+    const Image* picture = image ? image->GetComponent<Image>() : nullptr;
+    return picture && picture->sprite ? picture->sprite->address : "";
+}
+
+TEST_F(ReloadTest, TheDialogsOpenAtAReloadComeBackAsTheyWere) {
+    OpenTheItemCloseUpAndAHint(Host());
+    const std::vector<std::string> roots = RootNames(Host());
+    ASSERT_NE(std::find(roots.begin(), roots.end(), "ItemDetailCanvas"), roots.end());
+    ASSERT_NE(std::find(roots.begin(), roots.end(), "HintCanvas"), roots.end());
+    const std::string picture = DetailPicture(Host());
+    ASSERT_FALSE(picture.empty());
+    const Vector3 shown = Host().world().FindByName("HintCanvas")->Child(0).transform().LocalScale();
+    ASSERT_NE(Host().world().FindByName("HintCanvas")->Find("Body/Container/ScrewdriverHint"), nullptr);
+
+    Edit(sources_ / "Prefabs/Views/North.json", "\"name\": \"Door\",", "\"name\": \"Door\",\n   \"tag\": \"Edited\",");
+    WaitForRebuilds(2);
+    ASSERT_EQ(reloader_->Reloads(), 1);
+    EXPECT_NE(Host().world().FindWithTag("Edited"), nullptr);
+    EXPECT_EQ(RootNames(Host()), roots) << "each dialog again, in its place in the stacking";
+    EXPECT_EQ(DetailPicture(Host()), picture) << "the item shown close up";
+    const GameObject* hint = Host().world().FindByName("HintCanvas");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->Find("Body/Container/ScrewdriverHint"), nullptr) << "the hint's panel, placed in it by the hint manager";
+    const Vector3 again = hint->Child(0).transform().LocalScale();
+    EXPECT_EQ(std::tie(again.x, again.y), std::tie(shown.x, shown.y)) << "shown as its opener shows it";
+}
+
+TEST_F(ReloadTest, ADialogWhoseTemplateIsGoneStaysClosedAndAClosedHowToStaysClosed) {
+    using Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu::HowToCanvas;
+    SaveStore::Current().Save("study/doWatchHowto", false);
+    Host().world().Instantiate("study/Prefabs/HowToCanvas");
+    Host().Seconds(1);
+    for (int page = 0; page < 10 && Host().world().FindByName("HowToCanvas"); ++page) {
+        Host().world().FindFirstComponent<HowToCanvas>()->NextPage();
+        Host().Seconds(1);
+    }
+    ASSERT_EQ(Host().world().FindByName("HowToCanvas"), nullptr);
+    OpenTheItemCloseUpAndAHint(Host());
+
+    LogCapture log;
+    Edit(sources_ / "Prefabs/ItemDetailCanvas.json", "\"name\": \"ItemDetailCanvas\",", "\"name\": \"ItemCloseUp\",");
+    WaitForRebuilds(2);
+    ASSERT_EQ(reloader_->Reloads(), 1);
+    EXPECT_TRUE(log.Contains("watch: no template of the room is named 'ItemDetailCanvas' any more; that dialog is closed"));
+    const std::vector<std::string> roots = RootNames(Host());
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), "ItemDetailCanvas") + std::count(roots.begin(), roots.end(), "ItemCloseUp"), 0);
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), "HintCanvas"), 1) << "the other dialog comes back";
+    EXPECT_EQ(std::count(roots.begin(), roots.end(), "HowToCanvas"), 0);
+}
+
 // The debug overlay on the room's main scene, as `escape play --debug` starts it.
 class OverlayTest : public ::testing::Test {
 protected:
@@ -243,23 +321,86 @@ protected:
     std::unique_ptr<GameSession> session_;
 };
 
+// What the hit-area layer names: the names on the areas (by area, with their boxes in screen
+// pixels) and those listed for want of room.
+struct ShownNames {
+    std::vector<std::string> onAreas;
+    std::vector<Rect> boxes;
+    std::string unnamed;
+};
+
+ShownNames NamesShown(const GameObject& layer) {
+    ShownNames shown;
+    const GameObject* names = layer.Find("Names");
+    for (size_t i = 0; names && i < names->ChildCount(); ++i) {
+        const GameObject& label = names->Child(i);
+        shown.onAreas.push_back(label.GetComponent<TextLabel>()->text);
+        const RectData& r = *label.transform().RectIfAny();
+        shown.boxes.push_back({r.anchoredPosition.x, -r.anchoredPosition.y, r.size.x, r.size.y});
+    }
+    if (const GameObject* list = layer.Find("Unnamed/Text")) shown.unnamed = list->GetComponent<TextLabel>()->text;
+    return shown;
+}
+
+// Every area that takes a tap is named once, on the screen and over no other name.
+void ExpectEveryAreaNamedReadably(const GameObject& layer, Vector2 screen) {
+    const ShownNames shown = NamesShown(layer);
+    for (const auto& area : PointerInput::Current().HitAreas()) {
+        const std::string& name = area.object->Name();
+        const bool onArea = std::find(shown.onAreas.begin(), shown.onAreas.end(), name) != shown.onAreas.end();
+        EXPECT_NE(onArea, shown.unnamed.find(name) != std::string::npos) << name;
+    }
+    for (size_t i = 0; i < shown.boxes.size(); ++i) {
+        const Rect& a = shown.boxes[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= screen.x && a.y + a.height <= screen.y) << shown.onAreas[i];
+        for (size_t j = i + 1; j < shown.boxes.size(); ++j) {
+            const Rect& b = shown.boxes[j];
+            EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                << shown.onAreas[i] << " over " << shown.onAreas[j];
+        }
+    }
+}
+
 TEST_F(OverlayTest, TheHitAreasKeyNamesEveryObjectThatTakesTaps) {
     PressKey(Host(), AuthoringOverlay::kHitAreasKey);
     GameObject* layer = FindObjectByPath(Host().world(), "AuthoringOverlay/HitAreas");
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(layer->ActiveInHierarchy());
-    std::vector<std::string> shown, taking;
-    for (size_t i = 0; i < layer->ChildCount(); ++i) shown.push_back(layer->Child(i).Find("Name")->GetComponent<TextLabel>()->text);
-    for (const auto& area : PointerInput::Current().HitAreas()) taking.push_back(area.object->Name());
-    EXPECT_EQ(shown, taking);
-    for (const char* name : {"Door", "Radio", "LeftButton", "RightButton", "MenuButton"})
-        EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
+    ASSERT_EQ(layer->Find("Areas")->ChildCount(), PointerInput::Current().HitAreas().size());
+    const ShownNames shown = NamesShown(*layer);
+    EXPECT_EQ(shown.unnamed, "") << "the view has room for every name";
+    for (const char* name : {"Door", "Radio", "LeftButton", "RightButton", "MenuButton", "HintButton", "SoundButton", "SoundSettingButton"})
+        EXPECT_NE(std::find(shown.onAreas.begin(), shown.onAreas.end(), name), shown.onAreas.end()) << name;
+    ExpectEveryAreaNamedReadably(*layer, PointerInput::Current().ScreenSize());
     // The names are drawn over the areas, and take no taps from them.
     Host().Tap("North/Radio");
     Host().Frames(2);
     EXPECT_EQ(States(Host()).AllStates["RadioOn"], 1);
     PressKey(Host(), AuthoringOverlay::kHitAreasKey);
     EXPECT_FALSE(layer->ActiveInHierarchy());
+}
+
+TEST_F(OverlayTest, NamesOfSmallAdjacentAreasShrinkMoveAsideOrAreListedButNeverOverlap) {
+    // A keypad of tiny keys side by side at the top of the screen, with long names.
+    GameObject& pad = Host().world().CreateObject("Keypad");
+    pad.transform().EnsureRect() = {{}, {}, {0, 0}, {1, 1}, {0.5f, 0.5f}};
+    pad.AddComponent<Canvas>().sortingOrder = 100;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& key = Host().world().CreateObject(std::string("CombinationKey") + static_cast<char>('A' + i), &pad);
+        RectData& r = key.transform().EnsureRect();
+        r.anchorMin = r.anchorMax = {0, 1};
+        r.pivot = {0, 1};
+        r.anchoredPosition = {20.0f + 24 * static_cast<float>(i), -300};
+        r.size = {22, 22};
+        key.AddComponent<Image>();
+    }
+    PressKey(Host(), AuthoringOverlay::kHitAreasKey);
+    const GameObject* layer = FindObjectByPath(Host().world(), "AuthoringOverlay/HitAreas");
+    ASSERT_NE(layer, nullptr);
+    const ShownNames shown = NamesShown(*layer);
+    EXPECT_NE(shown.unnamed, "") << "twelve long names cannot all sit beside keys this small";
+    EXPECT_GE(std::count_if(shown.onAreas.begin(), shown.onAreas.end(), [](const std::string& n) { return n.rfind("CombinationKey", 0) == 0; }), 2);
+    ExpectEveryAreaNamedReadably(*layer, PointerInput::Current().ScreenSize());
 }
 
 TEST_F(OverlayTest, TheInspectorWritesThroughTheStateStoreSoTheRoomFollows) {
