@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/save/save_store.h"
@@ -167,12 +166,5 @@ std::shared_ptr<void> MakeSaveFault(SaveFault fault, const std::filesystem::path
 }
 
 pid_t LockHolderPid(const std::shared_ptr<void>& guard) { return static_cast<LockHolderGuard*>(guard.get())->Pid(); }
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 }  // namespace Quillon::Testing

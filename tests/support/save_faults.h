@@ -27,7 +27,4 @@ pid_t LockHolderPid(const std::shared_ptr<void>& guard);
 // The name that process shows the system.
 inline constexpr const char* kLockHolderName = "save-holder";
 
-// The bytes of a file ("" when it cannot be read).
-std::string ReadBytes(const std::filesystem::path& file);
-
 }  // namespace Quillon::Testing

@@ -1,19 +1,18 @@
 #include "tests/support/served_content.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/files/file_bytes.h"
 
 namespace Quillon::Testing {
 
 ServedContent::ServedContent(std::filesystem::path builtContent) : built_(std::move(builtContent)) {}
 
 std::string ServedContent::FileBytes(const std::string& file) const {
-    std::ifstream in(built_ / "server" / file, std::ios::binary);
-    if (!in) throw std::runtime_error("the build has no content server file " + file);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    std::optional<std::string> bytes = Platform::ReadFileBytes(built_ / "server" / file);
+    if (!bytes) throw std::runtime_error("the build has no content server file " + file);
+    return std::move(*bytes);
 }
 
 void ServedContent::Serve(const std::function<void(const std::string& file, Reply& reply)>& change) {
@@ -29,11 +28,9 @@ void ServedContent::Serve(const std::function<void(const std::string& file, Repl
 
 Platform::DeploymentSettings ServedContent::Settings() const {
     const auto file = built_ / "app" / Platform::DeploymentSettings::kFileName;
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("the build has no " + file.string() + ": the content target builds it");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Platform::DeploymentSettings settings = Platform::DeploymentSettings::Parse(text.str(), file);
+    const std::optional<std::string> text = Platform::ReadFileBytes(file);
+    if (!text) throw std::runtime_error("the build has no " + file.string() + ": the content target builds it");
+    Platform::DeploymentSettings settings = Platform::DeploymentSettings::Parse(*text, file);
     settings.contentServerUrl = server.BaseUrl();
     return settings;
 }

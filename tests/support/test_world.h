@@ -20,22 +20,9 @@
 #include "platform/input/pointer_input.h"
 #include "platform/localisation/localisation.h"
 #include "platform/save/save_store.h"
+#include "tests/support/test_files.h"
 
 namespace Quillon::Testing {
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 // The source tree, fixed when the tests are built, so a test binary finds the repository's
 // content and fixtures however it is started.

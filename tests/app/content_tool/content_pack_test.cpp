@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/content_tool/content_pack.h"
 #include "app/content_tool/content_server.h"
 #include "app/content_tool/published_lists.h"
+#include "platform/files/file_bytes.h"
 #include "platform/remote/content_crypto.h"
 #include "platform/remote/remote_content.h"
 #include "platform/scene2d/sprite.h"
@@ -25,13 +24,6 @@ using Quillon::Testing::WriteFile;
 namespace {
 
 constexpr const char* kSeed = "2f3c7a0e9b5d41c8a6e1f0d2b3c4a5968778695a4b3c2d1e0f1a2b3c4d5e6f70";
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Png() {
     std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x04", 24);
@@ -56,8 +48,8 @@ protected:
 
     ContentManifest Packed() {
         PackContent(options);
-        const std::string bytes = ReadAll(server.Path() / ContentManifest::kFileName);
-        EXPECT_TRUE(VerifySignature(bytes, ReadAll(server.Path() / ContentManifest::kSignatureFileName), PublicKeyOfSeed(kSeed)));
+        const std::string bytes = ReadFileText(server.Path() / ContentManifest::kFileName);
+        EXPECT_TRUE(VerifySignature(bytes, ReadFileText(server.Path() / ContentManifest::kSignatureFileName), PublicKeyOfSeed(kSeed)));
         return ContentManifest::Parse(bytes);
     }
 
@@ -116,8 +108,8 @@ TEST_F(ContentPackTest, RoomsIconsAndAppPiecesBecomeLabelledBundlesBesideTheCata
         EXPECT_EQ(b.size, static_cast<int64_t>(std::filesystem::file_size(server.Path() / b.file)));
         EXPECT_EQ(b.sha256, Sha256OfFile(server.Path() / b.file));
     }
-    EXPECT_EQ(ReadAll(server.Path() / "game_info.json"), ReadAll(source.Path() / "catalogue/game_info.json"));
-    EXPECT_EQ(ReadAll(server.Path() / "get_key_num.json"), R"({"Num": 3})");
+    EXPECT_EQ(ReadFileText(server.Path() / "game_info.json"), ReadFileText(source.Path() / "catalogue/game_info.json"));
+    EXPECT_EQ(ReadFileText(server.Path() / "get_key_num.json"), R"({"Num": 3})");
     EXPECT_FALSE(m.IsExpired(std::chrono::system_clock::now()));
     EXPECT_TRUE(m.IsExpired(std::chrono::system_clock::now() + std::chrono::hours(25)));
 }
@@ -149,7 +141,7 @@ TEST_F(ContentPackTest, ServeAnswersRangeRequestsAndRefusesPathsOutsideTheFolder
     serve.Start();
     TestWorld t;
     HttpClient http{t.world};
-    const std::string whole = ReadAll(server.Path() / "attic-media.zip");
+    const std::string whole = ReadFileText(server.Path() / "attic-media.zip");
     const auto part = t.dataDir.Path() / "part";
     WriteFile(part, whole.substr(0, 1000));
     FileDownload request;
@@ -163,7 +155,7 @@ TEST_F(ContentPackTest, ServeAnswersRangeRequestsAndRefusesPathsOutsideTheFolder
     }
     EXPECT_TRUE(done.Value().succeeded) << done.Value().error;
     EXPECT_EQ(done.Value().statusCode, 206);
-    EXPECT_EQ(ReadAll(part), whole);
+    EXPECT_EQ(ReadFileText(part), whole);
     EXPECT_EQ(missing.Value().statusCode, 404);
 }
 

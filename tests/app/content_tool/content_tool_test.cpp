@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "app/content_tool/content_build.h"
 #include "app/content_tool/sound_synth.h"
+#include "platform/files/file_bytes.h"
 #include "platform/render/png_rows.h"
 #include "tests/support/test_world.h"
 
@@ -54,11 +54,6 @@ TEST(SoundSynth, FaultsNameTheRecipe) {
     }
 }
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
     TempDir src, dst;
     WriteFile(src.Path() / "room/Sprites/dot.svg",
@@ -73,7 +68,7 @@ TEST(ContentBuild, BuildsPicturesSoundsAndCopiesAndIsIncremental) {
     EXPECT_EQ(head.substr(1, 3), "PNG");
     EXPECT_EQ(static_cast<unsigned char>(head[19]), 12u) << "width from the SVG";
     EXPECT_EQ(static_cast<int>(head[25]), 2) << "re-encoded: an opaque picture without the alpha rsvg-convert writes";
-    const auto dot = Quillon::Platform::ReadPngScaled(ReadAll(dst.Path() / "room/Sprites/dot.png"), 0, 0);
+    const auto dot = Quillon::Platform::ReadPngScaled(Quillon::Platform::ReadFileText(dst.Path() / "room/Sprites/dot.png"), 0, 0);
     EXPECT_EQ(dot.argb, std::vector<uint32_t>(12 * 8, 0xffff0000));
     EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Audio/tick.wav"));
     EXPECT_TRUE(std::filesystem::exists(dst.Path() / "room/Scenes/Main.json"));
@@ -104,15 +99,15 @@ TEST(ContentBuild, LargePicturesGetAHalfSizeRenditionKeptInStepWithThem) {
     EXPECT_EQ(first.renditions, 2);
     const fs::path sprites = dst.Path() / "room/Sprites";
     EXPECT_FALSE(fs::exists(sprites / "knob.half.png"));
-    EXPECT_EQ(ReadAll(sprites / "glass.png"), ReadAll(src.Path() / "room/Sprites/glass.png"));
+    EXPECT_EQ(Quillon::Platform::ReadFileText(sprites / "glass.png"), Quillon::Platform::ReadFileText(src.Path() / "room/Sprites/glass.png"));
     struct Expect {
         const char* name;
         int w, h;
     };
     for (const Expect& e : {Expect{"wall", 513, 256}, Expect{"glass", 300, 300}}) {
         // The pixels the game would average from the picture itself for a draw at that size.
-        const auto half = Quillon::Platform::ReadPngScaled(ReadAll(sprites / (std::string(e.name) + ".half.png")), 0, 0);
-        const auto want = Quillon::Platform::ReadPngScaled(ReadAll(sprites / (std::string(e.name) + ".png")), e.w, e.h);
+        const auto half = Quillon::Platform::ReadPngScaled(Quillon::Platform::ReadFileText(sprites / (std::string(e.name) + ".half.png")), 0, 0);
+        const auto want = Quillon::Platform::ReadPngScaled(Quillon::Platform::ReadFileText(sprites / (std::string(e.name) + ".png")), e.w, e.h);
         ASSERT_TRUE(half.error.empty()) << e.name;
         EXPECT_EQ(half.width, e.w) << e.name;
         EXPECT_EQ(half.height, e.h) << e.name;

@@ -4,6 +4,7 @@
 
 #include "app/game/game_session.h"
 #include "platform/core/log.h"
+#include "platform/files/file_bytes.h"
 #include "platform/host/headless_host.h"
 #include "platform/save/save_store.h"
 #include "platform/scene2d/components2d.h"
@@ -63,7 +64,7 @@ TEST(SaveProblemAtStart, TheGameStartsOnAnUnusableDatabaseAndTellsThePlayerOnce)
         const auto file = data.Path() / SaveStore::kFileName;
         Testing::WriteSavedProgress(data.Path());
         std::shared_ptr<void> fault = Testing::MakeSaveFault(c.fault, data.Path());
-        const std::string faultyBytes = Testing::ReadBytes(file);
+        const std::string faultyBytes = Platform::ReadFileText(file);
         Platform::LogCapture log;
         std::string placeholder;
         {
@@ -81,7 +82,7 @@ TEST(SaveProblemAtStart, TheGameStartsOnAnUnusableDatabaseAndTellsThePlayerOnce)
             EXPECT_EQ(problem->kind, c.kind);
             if (c.kind == SaveProblem::Kind::Damaged) {
                 placeholder = problem->keptFile.filename().string();
-                EXPECT_EQ(Testing::ReadBytes(problem->keptFile), faultyBytes) << "kept whole";
+                EXPECT_EQ(Platform::ReadFileText(problem->keptFile), faultyBytes) << "kept whole";
                 EXPECT_TRUE(LogHas(log, "it is kept as " + problem->keptFile.string()));
             } else {
                 placeholder = problem->holder;
@@ -113,7 +114,7 @@ TEST(SaveProblemAtStart, TheGameStartsOnAnUnusableDatabaseAndTellsThePlayerOnce)
         }
         fault.reset();
         if (c.kind != SaveProblem::Kind::Damaged) {
-            EXPECT_EQ(Testing::ReadBytes(file), faultyBytes) << "the file is left as it was";
+            EXPECT_EQ(Platform::ReadFileText(file), faultyBytes) << "the file is left as it was";
             EXPECT_EQ(SaveStore::OpenInFolder(data.Path())->Load<int32_t>("GEM_NUM"), 7) << "the progress on disk is not overwritten";
         }
     }

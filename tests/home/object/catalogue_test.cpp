@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "common/constants/constants.h"
@@ -15,6 +13,7 @@
 #include "home/object/game_info.h"
 #include "home/object/room_list_file_operator.h"
 #include "platform/core/log.h"
+#include "platform/files/file_bytes.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/deployment_settings.h"
 #include "tests/support/test_http_server.h"
@@ -46,13 +45,6 @@ constexpr const char* kCatalogue = R"({
      "Unknown": "ignored"},
     {"Id": "attic"},
     {"Id": "study", "Version": "9"}]})";
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Reply Body(std::string body, int status = 200) {
     Reply r;
@@ -105,7 +97,7 @@ TEST_F(CatalogueTest, DownloadStoresTheBodyAsIsAndLoadJsonReadsEveryField) {
     LogCapture log;
     Download();
     EXPECT_EQ(CatalogueLines(log), (Strings{"ダウンロード開始： " + server.BaseUrl() + "/game_info.json", "成功：game_info.json", "保存完了"}));
-    EXPECT_EQ(ReadAll(Stored()), kCatalogue);
+    EXPECT_EQ(ReadFileText(Stored()), kCatalogue);
     EXPECT_FALSE(std::filesystem::exists(t.dataDir.Path() / "game_info.json.tmp"));
 
     log.Clear();
@@ -166,7 +158,7 @@ TEST_P(DownloadFailureTest, KeepsTheStoredCopyAndCompletes) {
         << lines.back();
     EXPECT_EQ(log.Contains("成功：game_info.json"), GetParam().reachedServer);
     EXPECT_FALSE(log.Contains("保存完了"));
-    EXPECT_EQ(ReadAll(Stored()), previous);
+    EXPECT_EQ(ReadFileText(Stored()), previous);
     EXPECT_EQ(RoomListFileOperator::LoadJson().GameVersion, "previous") << "the home screen still has its catalogue";
     EXPECT_FALSE(std::filesystem::exists(t.dataDir.Path() / "game_info.json.tmp"));
 }
@@ -255,7 +247,7 @@ TEST_F(CatalogueTest, TheKeyGrantFileIsStoredBesideTheCatalogueAndOnlyAGoodOneRe
         log.Clear();
         Download();
         EXPECT_FALSE(log.Contains("get_key_num.json: saved"));
-        EXPECT_EQ(ReadAll(grant), R"({"Num": 3})");
+        EXPECT_EQ(ReadFileText(grant), R"({"Num": 3})");
         EXPECT_TRUE(log.Contains("保存完了")) << "the catalogue is stored all the same";
     }
     server.Serve("/get_key_num.json", Body(R"({"Num": 5})"));

@@ -2,9 +2,8 @@
 // before they write outside the bundle or fill the disk.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "platform/files/file_bytes.h"
 #include "platform/remote/bundle_archive.h"
 #include "tests/support/test_world.h"
 
@@ -51,13 +50,6 @@ std::string HandMadeZip(const std::vector<std::pair<std::string, std::string>>& 
     return out;
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class BundleArchiveTest : public ::testing::Test {
 protected:
     std::filesystem::path Zip(const std::string& bytes) {
@@ -85,11 +77,11 @@ TEST_F(BundleArchiveTest, WrittenBundlesUnpackToTheSameFilesAndTheSameBytesEvery
     WriteBundle(dir.Path() / "a.zip", files);
     std::filesystem::last_write_time(dir.Path() / "src/key.png", std::filesystem::file_time_type::clock::now());
     WriteBundle(dir.Path() / "b.zip", files);
-    EXPECT_EQ(ReadAll(dir.Path() / "a.zip"), ReadAll(dir.Path() / "b.zip")) << "the bytes follow the contents only";
+    EXPECT_EQ(ReadFileText(dir.Path() / "a.zip"), ReadFileText(dir.Path() / "b.zip")) << "the bytes follow the contents only";
 
     EXPECT_EQ(Unpack(dir.Path() / "a.zip"), "");
-    EXPECT_EQ(ReadAll(out / "room/Scenes/Main.json"), "{\"objects\": []}");
-    EXPECT_EQ(ReadAll(out / "room/Sprites/key.png"), std::string(5000, 'k'));
+    EXPECT_EQ(ReadFileText(out / "room/Scenes/Main.json"), "{\"objects\": []}");
+    EXPECT_EQ(ReadFileText(out / "room/Sprites/key.png"), std::string(5000, 'k'));
 }
 
 TEST_F(BundleArchiveTest, EntriesThatLeaveTheBundleAreRefusedBeforeAnythingIsWritten) {

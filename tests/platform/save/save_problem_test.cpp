@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/files/file_bytes.h"
 #include "platform/save/save_store.h"
 #include "tests/support/save_faults.h"
 #include "tests/support/test_world.h"
@@ -43,8 +44,8 @@ TEST(SaveProblem, EveryKindOfUnusableDatabaseOpensAndKeepsWhatCanBeRead) {
         const auto file = dir.Path() / SaveStore::kFileName;
         WriteSavedProgress(dir.Path());
         std::shared_ptr<void> fault = MakeSaveFault(c.fault, dir.Path());
-        const std::string faultyBytes = ReadBytes(file);
-        const std::string faultyLog = ReadBytes(file.string() + "-wal");
+        const std::string faultyBytes = ReadFileText(file);
+        const std::string faultyLog = ReadFileText(file.string() + "-wal");
         LogCapture log;
         auto store = SaveStore::OpenInFolder(dir.Path(), kShortWait);
         const std::optional<SaveProblem> problem = store->Problem();
@@ -56,8 +57,8 @@ TEST(SaveProblem, EveryKindOfUnusableDatabaseOpensAndKeepsWhatCanBeRead) {
             // Moved aside whole with its companions; a fresh store on disk goes on.
             EXPECT_EQ(problem->keptFile.parent_path(), dir.Path());
             EXPECT_EQ(problem->keptFile.filename().string().rfind("save.db.damaged-", 0), 0u) << problem->keptFile;
-            EXPECT_EQ(ReadBytes(problem->keptFile), faultyBytes);
-            EXPECT_EQ(ReadBytes(problem->keptFile.string() + "-wal"), faultyLog);
+            EXPECT_EQ(ReadFileText(problem->keptFile), faultyBytes);
+            EXPECT_EQ(ReadFileText(problem->keptFile.string() + "-wal"), faultyLog);
             EXPECT_TRUE(LogHas(log, "it is kept as " + problem->keptFile.string()));
             EXPECT_FALSE(store->KeepsSavesInMemory());
             EXPECT_FALSE(store->KeyExists("GEM_NUM"));
@@ -81,7 +82,7 @@ TEST(SaveProblem, EveryKindOfUnusableDatabaseOpensAndKeepsWhatCanBeRead) {
                                  ": it is kept in memory and lasts until the game closes"));
         store.reset();
         fault.reset();
-        EXPECT_EQ(ReadBytes(file), faultyBytes) << "the file is left as it was";
+        EXPECT_EQ(ReadFileText(file), faultyBytes) << "the file is left as it was";
         auto reopened = SaveStore::OpenInFolder(dir.Path(), kShortWait);
         EXPECT_FALSE(reopened->Problem().has_value());
         EXPECT_EQ(reopened->Load<int32_t>("GEM_NUM"), 7) << "the progress on disk is not overwritten";
@@ -117,7 +118,7 @@ TEST(SaveProblem, ADamagedFileThatCannotBeMovedStaysWhereItIs) {
     MakeSaveFault(SaveFault::Garbage, dir.Path());
     // Without its -wal file: a log that only SQLite could judge leaves the verdict open.
     std::filesystem::remove(dir.Path() / (std::string(SaveStore::kFileName) + "-wal"));
-    const std::string bytes = ReadBytes(dir.Path() / SaveStore::kFileName);
+    const std::string bytes = ReadFileText(dir.Path() / SaveStore::kFileName);
     std::shared_ptr<void> readOnly = MakeSaveFault(SaveFault::ReadOnlyFolder, dir.Path());
     LogCapture log;
     auto store = SaveStore::OpenInFolder(dir.Path(), kShortWait);
@@ -130,7 +131,7 @@ TEST(SaveProblem, ADamagedFileThatCannotBeMovedStaysWhereItIs) {
     EXPECT_EQ(store->Load<int32_t>("GEM_NUM"), 8);
     store.reset();
     readOnly.reset();
-    EXPECT_EQ(ReadBytes(dir.Path() / SaveStore::kFileName), bytes);
+    EXPECT_EQ(ReadFileText(dir.Path() / SaveStore::kFileName), bytes);
 }
 
 }  // namespace

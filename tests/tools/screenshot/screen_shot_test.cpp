@@ -2,12 +2,11 @@
 // name and log lines of a capture, and which key presses capture.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "common/language/language_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/screen_capture.h"
+#include "platform/files/file_bytes.h"
 #include "platform/input/keyboard_input.h"
 #include "tests/support/test_world.h"
 #include "tools/screenshot/screen_shot.h"
@@ -20,13 +19,6 @@ using Quillon::Testing::TestWorld;
 using Quillon::Testing::WriteFile;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ScreenShotTest : public ::testing::Test {
 protected:
@@ -89,14 +81,14 @@ TEST_F(ScreenShotTest, PressingPCapturesIntoTheLanguagesFolderWhichTheFirstCaptu
     EXPECT_TRUE(log.Contains("Title: 0315142530img.png"));
     EXPECT_TRUE(log.Contains("Directory: " + english));
     const int64_t pressFrame = t.world.FrameCount() - 1;
-    EXPECT_EQ(ReadAll(english + "0315142530img.png"), "frame " + std::to_string(pressFrame)) << "written on the frame of the press";
+    EXPECT_EQ(ReadFileText(english + "0315142530img.png"), "frame " + std::to_string(pressFrame)) << "written on the frame of the press";
 
     // The same second: the later picture replaces the earlier one, and the folder is there.
     log.Clear();
     PressP();
     EXPECT_TRUE(log.Contains("The path exists"));
     EXPECT_FALSE(log.Contains("CreateFolder: " + english));
-    EXPECT_EQ(ReadAll(english + "0315142530img.png"), "frame " + std::to_string(t.world.FrameCount() - 1));
+    EXPECT_EQ(ReadFileText(english + "0315142530img.png"), "frame " + std::to_string(t.world.FrameCount() - 1));
 
     tool->newLanguage = LanguageType::Japanese;
     tool->ChangeLanguage();
