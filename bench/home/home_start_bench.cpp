@@ -2,7 +2,10 @@
 // a new process (home_start_probe) on a data folder where the player has chosen a language and
 // the catalogue's icons are already cached, and stops at the first drawn frame of the home screen
 // listing kRooms rooms. Reported: the median time from the process start to that frame (aim:
-// under 150 ms) and the peak resident size at that screen (aim: under 80 MiB).
+// under 150 ms) and the peak resident size at that screen (aim: under 80 MiB). The content server
+// is the embedded default (a folder), or, for BM_HomeColdStartServed/<ms>, the content server the
+// tests use (HTTP on 127.0.0.1) answering each request after <ms> milliseconds, as a phone's
+// network would: there the home screen's fetches one after another show.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "platform/save/save_store.h"
+#include "tests/support/served_content.h"
 
 extern char** environ;
 
@@ -48,13 +52,13 @@ std::string Catalogue() {
     return nlohmann::json{{"GameVersion", "1"}, {"AndroidVersion", "1.0.0"}, {"IOSVersion", "1.0.0"}, {"DoDisplayNotify", false}, {"RoomStatuses", rooms}}.dump();
 }
 
-// The built content server with the big catalogue in place of the sample one, the settings that
-// name it, and a data folder past the first start.
+// The built content server with the big catalogue in place of the sample one (a folder, or at
+// `serverUrl`), the settings that name it, and a data folder past the first start.
 struct Setup {
     fs::path root = fs::temp_directory_path() / "escape-home-start-bench";
     fs::path server = root / "server", settings = root / "settings.json", data = root / "data";
 
-    Setup() {
+    explicit Setup(const std::string& serverUrl = "") {
         fs::remove_all(root);
         fs::create_directories(server);
         for (const auto& entry : fs::directory_iterator(ESCAPE_CONTENT_ROOT "/server"))
@@ -62,7 +66,7 @@ struct Setup {
         std::ofstream(server / "game_info.json") << Catalogue();
         std::ifstream in(ESCAPE_CONTENT_ROOT "/app/settings.json");
         nlohmann::json s = nlohmann::json::parse(in);
-        s["contentServerUrl"] = "file://" + server.string();
+        s["contentServerUrl"] = serverUrl.empty() ? "file://" + server.string() : serverUrl;
         std::ofstream(settings) << s.dump(2);
         auto save = Quillon::Platform::SaveStore::OpenInFolder(data);
         save->Save("DoSelectedLanguage", true);
@@ -103,9 +107,7 @@ Start RunProbe(const Setup& setup) {
     return start;
 }
 
-void BM_HomeColdStart(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const Setup setup;
+void Measure(benchmark::State& state, const Setup& setup) {
     RunProbe(setup);  // fetches the catalogue and caches the icons, as an earlier run did
     std::vector<double> ms, mib;
     for (auto _ : state) {
@@ -118,6 +120,24 @@ void BM_HomeColdStart(benchmark::State& state) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["peak_MiB"] = *std::max_element(mib.begin(), mib.end());
 }
+
+void BM_HomeColdStart(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Measure(state, Setup());
+}
 BENCHMARK(BM_HomeColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_HomeColdStartServed(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Quillon::Testing::ServedContent served(ESCAPE_CONTENT_ROOT);
+    const Setup setup(served.server.BaseUrl());
+    const std::string catalogue = Catalogue();
+    served.Serve([&](const std::string& file, Quillon::Testing::ServedContent::Reply& reply) {
+        if (file == "game_info.json") reply.body = catalogue;
+        reply.delaySeconds = static_cast<double>(state.range(0)) / 1000;
+    });
+    Measure(state, setup);
+}
+BENCHMARK(BM_HomeColdStartServed)->Arg(0)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -44,6 +44,10 @@ Platform::Task<void> HomeManager::InitScene() {
         DisplayNetworkErrorCanvas();
         co_return;
     }
+    // The list's icons load through the content manifest: asked for beside the catalogue and the
+    // key grant file (the HTTP client runs them side by side), the icons do not wait for a fetch
+    // that starts only once the catalogue is in.
+    if (Platform::RemoteContent::HasCurrent()) Platform::RemoteContent::Current().FetchManifest();
     co_await RoomListFileOperator::Download();
     const Object::GameInfo catalogue = RoomListFileOperator::LoadJson();
     bool playable = false;

@@ -1,5 +1,6 @@
 // The home screen's manager: every time the home scene opens (at start-up and on each return from
-// a room) it plays the home music, checks the network, fetches the catalogue, applies the version
+// a room) it plays the home music, checks the network, fetches the catalogue (with the key grant
+// file and the content manifest the icons need, all at once), applies the version
 // gate, shows the remote notice when the catalogue asks for it and has the room list built, all
 // under the connecting overlay. It also owns the screen's single network error dialog.
 #pragma once

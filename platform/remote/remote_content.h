@@ -96,6 +96,10 @@ public:
 
     // The manifest in use, if any has been accepted (now or in an earlier run).
     const ContentManifest* Manifest() const { return manifest_ ? &*manifest_ : nullptr; }
+    // Starts this run's fetch of the manifest now, unless one is running or decided: every
+    // operation waits for it first, so a screen about to load remote content asks for it beside
+    // its own fetches instead of after them.
+    void FetchManifest() { EnsureManifest(); }
 
     struct Impl;
 

@@ -1,9 +1,12 @@
 // The home initialisation under its connecting overlay: no network, an app older than the
 // catalogue allows, a version that is not one, the notice that cannot be had, a good catalogue,
-// and no catalogue at all; and the network error dialog kept to one.
+// and no catalogue at all; the catalogue, key grant and manifest fetched at once; and the network
+// error dialog kept to one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "tests/home/home_screen/home_fixture.h"
@@ -69,6 +72,25 @@ TEST_F(HomeManagerTest, TheInitialisationEndsInTheListOrInTheDialogThatSaysWhyNo
             }
         t.Frames(2);
     }
+}
+
+TEST_F(HomeManagerTest, TheCatalogueTheKeyGrantAndTheContentManifestAreAskedForAtOnce) {
+    // The catalogue is slow to come: what else the screen needs is asked for meanwhile.
+    Testing::TestHttpServer::Reply slow = Reply(Catalogue("1.0.0", false));
+    slow.delaySeconds = 30;  // cut short when the test ends
+    ServeCatalogue("");
+    server.Serve("/game_info.json", slow);
+    OpenHome();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((server.RequestCount("/manifest.json") == 0 || server.RequestCount("/get_key_num.json") == 0) && std::chrono::steady_clock::now() < end) {
+        t.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(server.RequestCount("/game_info.json"), 1);
+    EXPECT_EQ(server.RequestCount("/get_key_num.json"), 1);
+    EXPECT_EQ(server.RequestCount("/manifest.json"), 1);
+    EXPECT_EQ(server.RequestCount("/manifest.json.sig"), 1);
+    EXPECT_EQ(Open("Overlay"), 1) << "the catalogue is still on its way";
 }
 
 TEST_F(HomeManagerTest, WithoutAnyCatalogueTheInitialisationEndsUnderTheOverlay) {
