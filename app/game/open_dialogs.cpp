@@ -1,5 +1,7 @@
 #include "app/game/open_dialogs.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "common/tween/tween_setting.h"
@@ -15,15 +17,20 @@ namespace fs = std::filesystem;
 
 RoomTemplates::RoomTemplates(const std::string& room, const fs::path& played) {
     // An object knows its name, not the file it came from: the file is the template whose root
-    // has that name.
+    // has that name, the room's first.
+    Read(played, room + "/");
+    Read(played.parent_path().parent_path() / "app", "");
+}
+
+void RoomTemplates::Read(const fs::path& folder, const std::string& prefix) {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(played, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        const fs::path relative = fs::relative(it->path(), played);
+        const fs::path relative = fs::relative(it->path(), folder);
         if (relative.begin()->string() == "Scenes" || relative.begin()->string() == "Localisation") continue;
         const nlohmann::json json = nlohmann::json::parse(Platform::ReadFileText(it->path()), nullptr, false);
         if (!json.is_object() || !json.contains("name") || !json["name"].is_string()) continue;
-        Entry entry{room + "/" + fs::path(relative).replace_extension().generic_string(), false};
+        Entry entry{prefix + fs::path(relative).replace_extension().generic_string(), false};
         if (const auto components = json.find("components"); components != json.end() && components->is_array())
             for (const auto& component : *components)
                 if (component.is_object() && component.value("type", "") == "RoomBase") entry.view = true;
@@ -108,7 +115,7 @@ std::vector<std::string> ReopenDialogs(Platform::World& world, const RoomTemplat
         }
         const std::string address = templates.Find(dialog.name);
         if (address.empty()) {
-            Platform::Log::Warning("watch: no template of the room is named '" + dialog.name + "' any more; that dialog is closed");
+            Platform::Log::Warning("watch: no template of the room or the app is named '" + dialog.name + "' any more; that dialog is closed");
             closed.push_back(dialog.name);
             continue;
         }

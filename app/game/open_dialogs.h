@@ -16,7 +16,9 @@
 
 namespace Quillon::Game {
 
-// The room's templates by the name of their root, read from its played folder.
+// The templates a room's screen opens, by the name of their root: the room's own, read from its
+// played folder ("<built>/rooms/<id>"), then the app's built-in ones beside it ("<built>/app":
+// the sound settings, the language dialog).
 class RoomTemplates {
 public:
     RoomTemplates(const std::string& room, const std::filesystem::path& played);
@@ -25,6 +27,9 @@ public:
     std::string Find(const std::string& rootName, bool view = false) const;
 
 private:
+    // Adds the templates of `folder`, addressed from `prefix`.
+    void Read(const std::filesystem::path& folder, const std::string& prefix);
+
     struct Entry {
         std::string address;
         bool view = false;

@@ -262,9 +262,12 @@ std::string DetailPicture(HeadlessHost& host) {
 
 TEST_F(ReloadTest, TheDialogsOpenAtAReloadComeBackAsTheyWere) {
     OpenTheItemCloseUpAndAHint(Host());
+    Host().world().Instantiate("Prefabs/SoundSettingCanvas");  // one of the app's own, over them
+    Host().Seconds(1);
     const std::vector<std::string> roots = RootNames(Host());
     ASSERT_NE(std::find(roots.begin(), roots.end(), "ItemDetailCanvas"), roots.end());
     ASSERT_NE(std::find(roots.begin(), roots.end(), "HintCanvas"), roots.end());
+    ASSERT_NE(std::find(roots.begin(), roots.end(), "SoundSettingCanvas"), roots.end());
     const std::string picture = DetailPicture(Host());
     ASSERT_FALSE(picture.empty());
     const Vector3 shown = Host().world().FindByName("HintCanvas")->Child(0).transform().LocalScale();
@@ -299,7 +302,7 @@ TEST_F(ReloadTest, ADialogWhoseTemplateIsGoneStaysClosedAndAClosedHowToStaysClos
     Edit(sources_ / "Prefabs/ItemDetailCanvas.json", "\"name\": \"ItemDetailCanvas\",", "\"name\": \"ItemCloseUp\",");
     WaitForRebuilds(2);
     ASSERT_EQ(reloader_->Reloads(), 1);
-    EXPECT_TRUE(log.Contains("watch: no template of the room is named 'ItemDetailCanvas' any more; that dialog is closed"));
+    EXPECT_TRUE(log.Contains("watch: no template of the room or the app is named 'ItemDetailCanvas' any more; that dialog is closed"));
     const std::vector<std::string> roots = RootNames(Host());
     EXPECT_EQ(std::count(roots.begin(), roots.end(), "ItemDetailCanvas") + std::count(roots.begin(), roots.end(), "ItemCloseUp"), 0);
     EXPECT_EQ(std::count(roots.begin(), roots.end(), "HintCanvas"), 1) << "the other dialog comes back";
