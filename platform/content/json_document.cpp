@@ -18,7 +18,8 @@ namespace Quillon::Platform {
 class JsonDocumentBuilder {
 public:
     explicit JsonDocumentBuilder(size_t textSize) {
-        document_.chars_ = std::make_unique<char[]>(textSize + 1);  // unescaped strings are never longer
+        // Unescaped strings are never longer than the text, and every byte is written before it is read.
+        document_.chars_ = std::make_unique_for_overwrite<char[]>(textSize + 1);
         next_ = document_.chars_.get();
         // About one value or key in every six bytes of compact text; indented text has fewer.
         document_.nodes_.reserve(textSize / 6 + 1);
