@@ -3,13 +3,11 @@
 // build packs, so no server process is needed) through the content cache of the data folder.
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
-#include <thread>
 
 #include "app/game/authoring_tools.h"
 #include "app/game/game_session.h"
@@ -123,10 +121,7 @@ bool StartFirstScene(HeadlessHost& host, RemoteContent& remote, const FirstScene
         *failed = true;
         host.Quit();
     });
-    while (waitForRoom && !opening.IsDone()) {
-        host.Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (waitForRoom) host.FramesUntil([&opening] { return opening.IsDone(); });
     if (opening.IsDone() && !opening.Succeeded()) {
         std::cerr << "escape: " << opening.Error() << "\n";
         return false;

@@ -1,7 +1,6 @@
 #include "app/game/game_session.h"
 
 #include <chrono>
-#include <thread>
 
 #include "app/game/registration.h"
 #include "app/game/room_content.h"
@@ -46,12 +45,8 @@ bool GameSession::Start() {
     if (!IsRoomScene(options_.room, options_.scene) || !options_.builtRooms.empty()) return host_->LoadScene(options_.scene);
     auto opening = OpenRoomScene(Platform::RemoteContent::Current(), host_->world(), options_.room, options_.scene);
     // Downloads and checks run on their own threads; frames go on meanwhile, as they would in
-    // the window, with a moment's wait so a frame is not spent per poll.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!opening.IsDone() && std::chrono::steady_clock::now() < giveUp) {
-        host_->Frames(1);
-        if (!opening.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // the window.
+    host_->FramesUntil([&opening] { return opening.IsDone(); }, std::chrono::steady_clock::now() + std::chrono::minutes(2));
     return opening.Succeeded();
 }
 

@@ -28,8 +28,22 @@ bool Scheduler::Cancel(TimerId id) { return items_.erase(id) > 0; }
 bool Scheduler::IsPending(TimerId id) const { return items_.contains(id); }
 
 void Scheduler::Post(std::function<void()> work) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(work));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+    }
+    postedArrived_.notify_one();
+}
+
+bool Scheduler::WaitForPosted(std::chrono::microseconds longest) {
+    std::unique_lock lock(postedMutex_);
+    return postedArrived_.wait_for(lock, longest, [this] { return !posted_.empty(); });
+}
+
+bool Scheduler::HasDue(int64_t frame, double now) const {
+    for (const auto& [id, item] : items_)
+        if (item.notBeforeFrame <= frame && item.dueTime <= now && !(item.hasOwner && item.owner.expired())) return true;
+    return false;
 }
 
 void Scheduler::RunPosted() {

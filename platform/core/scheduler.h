@@ -3,6 +3,8 @@
 // destroyed by the time it is due is dropped.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -29,6 +31,11 @@ public:
 
     // Thread-safe: queued for step 1 of the next frame.
     void Post(std::function<void()> work);
+    // Blocks until work is posted (at once if some is waiting) or `longest` has passed; true
+    // when work is waiting.
+    bool WaitForPosted(std::chrono::microseconds longest);
+    // Whether anything scheduled runs in step 5 of a frame numbered `frame` at time `now`.
+    bool HasDue(int64_t frame, double now) const;
 
     // Called by the frame loop.
     void RunPosted();
@@ -54,6 +61,7 @@ private:
     int64_t frame_ = 0;
     double now_ = 0;
     std::mutex postedMutex_;
+    std::condition_variable postedArrived_;
     std::vector<std::function<void()>> posted_;
 };
 

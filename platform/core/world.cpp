@@ -451,6 +451,11 @@ bool InDestroyedTree(const GameObject& object) {
 }
 }  // namespace
 
+void World::WaitForWork(double step, std::chrono::microseconds longest) {
+    if (!startQueue_.empty() || !pendingLoads_.empty() || scheduler_.HasDue(frame_ + 1, time_ + step)) return;
+    scheduler_.WaitForPosted(longest);
+}
+
 void World::RunSteps(FrameStep step) {
     static const char* names[] = {"the pointer step", "the tween step", "the draw step"};
     for (auto& work : steps_[static_cast<int>(step)])

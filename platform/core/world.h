@@ -3,6 +3,7 @@
 // threads hand work over with Post.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -137,6 +138,10 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     // Thread-safe: runs `work` on the main thread in step 1 of the next frame.
     void Post(std::function<void()> work) { scheduler_.Post(std::move(work)); }
+    // Between frames, on the main thread: waits until work is posted from another thread or
+    // `longest` has passed, and not at all while the next frame (`step` seconds on) has work of
+    // its own to do: scheduled work due, components to start, a scene to load.
+    void WaitForWork(double step, std::chrono::microseconds longest);
 
     // Starts a root task at once; it is cancelled when `owner` (if given) is destroyed.
     void StartTask(Task<void> task, const Component* owner = nullptr);

@@ -64,6 +64,15 @@ void HeadlessHost::Frames(int count) {
     for (int i = 0; i < count; ++i) Tick(step_);
 }
 
+bool HeadlessHost::FramesUntil(const std::function<bool()>& done, std::chrono::steady_clock::time_point giveUp) {
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= giveUp) return false;
+        Tick(step_);
+        if (!done()) world().WaitForWork(step_, std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // Counted in the host's own steps: the world's clock stands still while the app is paused (in the
 // background, or under an advert), and the wait must still end.
 void HeadlessHost::Seconds(double seconds) {

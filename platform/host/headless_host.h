@@ -5,7 +5,9 @@
 // and pointer contacts go to the advert.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,11 @@ public:
     // Loads a scene by address and runs the frame that puts it in place; false if it failed.
     bool LoadScene(const std::string& address);
     void Frames(int count);
+    // Runs frames until `done` holds; false when `giveUp` came first. Between frames it waits up
+    // to a millisecond for work from other threads (a download, a file read), and not at all while
+    // the next frame has work of its own, so it neither spins nor sleeps past an answer.
+    bool FramesUntil(const std::function<bool()>& done,
+                     std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::time_point::max());
     // Steps frames for `seconds` of the host's time, which goes on while the app is paused.
     void Seconds(double seconds);
     // One frame of `dt`: the ad network's clock moves on (with `waitForAds`, whatever it has due
