@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/ads/advertising_sdk.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/audio/audio_player.h"
+#include "platform/core/task.h"
 #include "platform/device/device_services.h"
+#include "platform/host/headless_host.h"
 #include "platform/host/run_builder.h"
 #include "platform/http/http_client.h"
 #include "platform/input/pointer_input.h"
@@ -98,6 +101,32 @@ TEST(RunTest, TheWorldEndsFirstWhileServicesLiveAndAddedServicesEndBeforeThePlat
     EXPECT_EQ(worldAtEnd, true);
     auto store = SaveStore::OpenInFolder(data.Path());
     EXPECT_EQ(store->Load<int32_t>("destroyed", 0), 1) << "the destroyed step reached the run's save store";
+}
+
+Task<void> TwoFramesThenAnAnswer(Future<std::string> answer, std::vector<std::string>& log) {
+    co_await NextFrame();
+    co_await NextFrame();
+    log.push_back("asked");
+    log.push_back(co_await answer);
+}
+
+TEST(RunTest, FramesRunUntilAConditionHoldsAndTheAnswersOfOtherThreadsEndTheWaitsBetweenThem) {
+    TempDir data;
+    HeadlessHost host(Build(data));
+    std::vector<std::string> log;
+    Future<std::string> answer;
+    host.world().StartTask(TwoFramesThenAnAnswer(answer, log));
+    std::thread replier;
+    host.world().scheduler().NextFrame([&] {
+        replier = std::thread([&host, answer] { host.world().Post([answer] { answer.Complete("answered"); }); });
+    });
+    EXPECT_TRUE(host.FramesUntil([&] { return log.size() == 2; }));
+    replier.join();
+    EXPECT_EQ(log, (std::vector<std::string>{"asked", "answered"}));
+
+    const int64_t frames = host.world().FrameCount();
+    EXPECT_FALSE(host.FramesUntil([] { return false; }, std::chrono::steady_clock::now()));
+    EXPECT_EQ(host.world().FrameCount(), frames) << "no frame once the time to give up has come";
 }
 
 }  // namespace
