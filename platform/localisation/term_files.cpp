@@ -1,6 +1,6 @@
 #include "platform/localisation/term_files.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <fstream>
@@ -26,6 +26,7 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
         // A link could lead out of the content folder, so term files are read only as plain files.
         if (entry.path().extension() == ".json" && !entry.is_symlink(ec) && entry.is_regular_file(ec)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    simdjson::dom::parser parser;
     for (const auto& file : files) {
         const std::string language = file.stem().string();
         std::ifstream in(file, std::ios::binary);
@@ -35,26 +36,35 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
             problems.push_back({"", language, file, "could not be read"});
             continue;
         }
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(text.str());
-        } catch (const nlohmann::json::exception& e) {  // numbers out of range too, not only syntax
-            problems.push_back({"", language, file, std::string("not valid JSON: ") + e.what()});
+        // The term files of every language are read when the first label is made, on the way
+        // to the first frame: simdjson reads them several times faster than a general JSON tree.
+        simdjson::dom::element json;
+        if (const auto error = parser.parse(text.str()).get(json)) {
+            problems.push_back({"", language, file, std::string("not valid JSON: ") + simdjson::error_message(error)});
             continue;
         }
-        if (!json.is_object()) {
+        simdjson::dom::object object;
+        if (json.get(object)) {
             problems.push_back({"", language, file, "must be one object from term to text"});
             continue;
         }
         auto& texts = result.texts[language];
         result.files[language] = file;
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            if (!it.value().is_string()) {
-                problems.push_back({it.key(), language, file, "the " + language + " text of the term '" + it.key() + "' is not a text"});
-                continue;
+        // Of a term given twice, the last value counts; faults are listed in the order of the terms.
+        std::set<std::string> notTexts;
+        for (const auto [key, value] : object) {
+            std::string term(key);
+            std::string_view translated;
+            if (value.get(translated)) {
+                texts.erase(term);
+                notTexts.insert(std::move(term));
+            } else {
+                notTexts.erase(term);
+                texts[std::move(term)] = std::string(translated);
             }
-            texts[it.key()] = it.value().get<std::string>();
         }
+        for (const std::string& term : notTexts)
+            problems.push_back({term, language, file, "the " + language + " text of the term '" + term + "' is not a text"});
     }
     return result;
 }
