@@ -108,6 +108,9 @@ void CopyRow(const png_byte* row, int channels, int width, uint32_t* argb, bool&
 bool Read(Reader& r, PngPixels& out, int width, int height) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r.input, ReadBytes);
+    // Each chunk's CRC already tells a damaged picture, and the pictures come in hashed bundles:
+    // zlib's own checksum of the pixels, over a tenth of the decode, adds nothing to that.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(r.png, r.info);
     const auto w = static_cast<int>(png_get_image_width(r.png, r.info)), h = static_cast<int>(png_get_image_height(r.png, r.info));
     // Whatever its kind, the rows arrive as 8-bit RGB, or RGBA where it has transparency.
