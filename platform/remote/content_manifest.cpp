@@ -1,6 +1,7 @@
 #include "platform/remote/content_manifest.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,31 +45,60 @@ bool IsPlainFileName(const std::string& s) {
     throw ContentError(std::string(ContentManifest::kFileName) + ": " + field + ": " + message);
 }
 
-const Json& Field(const Json& object, const std::string& path, const char* name) {
-    auto it = object.find(name);
-    if (it == object.end()) Fail(path + name, "missing");
-    return *it;
+// The manifest is parsed at every start, before the first frame: simdjson's document parser
+// reads it several times faster than a general JSON tree.
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+// What a value is, in the words of the messages.
+const char* TypeName(element value) {
+    switch (value.type()) {
+        case element_type::OBJECT: return "object";
+        case element_type::ARRAY: return "array";
+        case element_type::STRING: return "string";
+        case element_type::BOOL: return "boolean";
+        case element_type::NULL_VALUE: return "null";
+        default: return "number";
+    }
 }
 
-std::string Text(const Json& object, const std::string& path, const char* name) {
-    const Json& j = Field(object, path, name);
-    if (!j.is_string()) Fail(path + name, std::string("expected text, found ") + j.type_name());
-    return j.get<std::string>();
+// Of a field given twice, the last counts, as in any JSON reader.
+std::optional<element> Find(simdjson::dom::object object, std::string_view name) {
+    std::optional<element> found;
+    for (const auto [key, value] : object)
+        if (key == name) found = value;
+    return found;
 }
 
-int64_t Integer(const Json& object, const std::string& path, const char* name) {
-    const Json& j = Field(object, path, name);
-    if (!j.is_number_integer()) Fail(path + name, std::string("expected a whole number, found ") + j.type_name());
-    return j.get<int64_t>();
+element Field(simdjson::dom::object object, const std::string& path, const char* name) {
+    const auto value = Find(object, name);
+    if (!value) Fail(path + name, "missing");
+    return *value;
 }
 
-std::vector<std::string> Texts(const Json& object, const std::string& path, const char* name) {
-    const Json& j = Field(object, path, name);
-    if (!j.is_array()) Fail(path + name, std::string("expected a list of texts, found ") + j.type_name());
+std::string Text(simdjson::dom::object object, const std::string& path, const char* name) {
+    const element value = Field(object, path, name);
+    std::string_view text;
+    if (value.get(text)) Fail(path + name, std::string("expected text, found ") + TypeName(value));
+    return std::string(text);
+}
+
+int64_t Integer(simdjson::dom::object object, const std::string& path, const char* name) {
+    const element value = Field(object, path, name);
+    int64_t number = 0;
+    if (value.get(number)) Fail(path + name, std::string("expected a whole number, found ") + TypeName(value));
+    return number;
+}
+
+std::vector<std::string> Texts(simdjson::dom::object object, const std::string& path, const char* name) {
+    const element value = Field(object, path, name);
+    simdjson::dom::array list;
+    if (value.get(list)) Fail(path + name, std::string("expected a list of texts, found ") + TypeName(value));
     std::vector<std::string> out;
-    for (const Json& e : j) {
-        if (!e.is_string()) Fail(path + name, std::string("expected a list of texts, found an entry of ") + e.type_name());
-        out.push_back(e.get<std::string>());
+    for (const element entry : list) {
+        std::string_view text;
+        if (entry.get(text)) Fail(path + name, std::string("expected a list of texts, found an entry of ") + TypeName(entry));
+        out.emplace_back(text);
     }
     return out;
 }
@@ -85,23 +115,22 @@ std::string FormatUtc(std::chrono::system_clock::time_point time) {
 }
 
 ContentManifest ContentManifest::Parse(const std::string& json) {
-    Json root;
-    try {
-        root = Json::parse(json);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(std::string(kFileName) + ": not valid JSON: " + e.what());
-    }
-    if (!root.is_object()) Fail("(root)", "expected an object");
+    simdjson::dom::parser parser;
+    element document;
+    if (const auto error = parser.parse(json).get(document))
+        throw ContentError(std::string(kFileName) + ": not valid JSON: " + simdjson::error_message(error));
+    simdjson::dom::object root;
+    if (document.get(root)) Fail("(root)", "expected an object");
     ContentManifest m;
     m.manifestVersion = Integer(root, "", "manifestVersion");
     m.expires = Text(root, "", "expires");
     if (!ParseUtc(m.expires)) Fail("expires", "expected a UTC time like 2030-01-31T00:00:00Z, found '" + m.expires + "'");
-    const Json& bundles = Field(root, "", "bundles");
-    if (!bundles.is_array()) Fail("bundles", "expected a list");
-    for (size_t i = 0; i < bundles.size(); ++i) {
-        const std::string path = "bundles[" + std::to_string(i) + "].";
-        const Json& b = bundles[i];
-        if (!b.is_object()) Fail(path.substr(0, path.size() - 1), "expected an object");
+    simdjson::dom::array bundles;
+    if (Field(root, "", "bundles").get(bundles)) Fail("bundles", "expected a list");
+    for (const element entry : bundles) {
+        const std::string path = "bundles[" + std::to_string(m.bundles.size()) + "].";
+        simdjson::dom::object b;
+        if (entry.get(b)) Fail(path.substr(0, path.size() - 1), "expected an object");
         BundleEntry e;
         e.file = Text(b, path, "file");
         if (!IsPlainFileName(e.file)) Fail(path + "file", "'" + e.file + "' is not a plain file name");
@@ -114,7 +143,7 @@ ContentManifest ContentManifest::Parse(const std::string& json) {
         e.addresses = Texts(b, path, "addresses");
         for (const auto& address : e.addresses)
             if (!ContentStore::IsSafeAddress(address)) Fail(path + "addresses", "'" + address + "' is not a valid content address");
-        if (b.contains("dependencies")) e.dependencies = Texts(b, path, "dependencies");
+        if (Find(b, "dependencies")) e.dependencies = Texts(b, path, "dependencies");
         m.bundles.push_back(std::move(e));
     }
     for (size_t i = 0; i < m.bundles.size(); ++i)

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/content/content_error.h"
 #include "platform/core/log.h"
 #include "platform/remote/content_crypto.h"
 #include "platform/remote/remote_content.h"
@@ -482,6 +483,52 @@ TEST_F(RemoteContentTest, TwoDownloadsOfOneLabelShareTheTransfers) {
     EXPECT_EQ(Await(first), OperationStatus::Succeeded);
     EXPECT_EQ(Await(second), OperationStatus::Succeeded);
     EXPECT_EQ(server.RequestCount("/room-data.zip"), 1);
+}
+
+// A manifest that verifies but does not read as one names the field at fault.
+TEST(ContentManifestParse, EachFaultNamesItsField) {
+    const std::string sha(64, 'a'), other(64, 'b');
+    const auto bundle = [&](const std::string& fields) {
+        return R"({"manifestVersion": 3, "expires": "2030-01-31T00:00:00Z", "bundles": [{"file": "a.zip", "size": 10, "sha256": ")" + sha +
+               R"(", "labels": ["a"], "addresses": ["a/x"])" + fields + "}]}";
+    };
+    const struct {
+        std::string json;
+        std::string message;  // the error starts with it
+    } cases[] = {
+        {R"({"manifestVersion": 3,)", "manifest.json: not valid JSON: "},
+        {"[1, 2]", "manifest.json: (root): expected an object"},
+        {R"({"expires": "2030-01-31T00:00:00Z", "bundles": []})", "manifest.json: manifestVersion: missing"},
+        {R"({"manifestVersion": "3", "expires": "2030-01-31T00:00:00Z", "bundles": []})",
+         "manifest.json: manifestVersion: expected a whole number, found string"},
+        {R"({"manifestVersion": 3.5, "expires": "2030-01-31T00:00:00Z", "bundles": []})",
+         "manifest.json: manifestVersion: expected a whole number, found number"},
+        {R"({"manifestVersion": 3, "expires": 2030, "bundles": []})", "manifest.json: expires: expected text, found number"},
+        {R"({"manifestVersion": 3, "expires": "tomorrow", "bundles": []})", "manifest.json: expires: expected a UTC time"},
+        {R"({"manifestVersion": 3, "expires": "2030-01-31T00:00:00Z", "bundles": {}})", "manifest.json: bundles: expected a list"},
+        {R"({"manifestVersion": 3, "expires": "2030-01-31T00:00:00Z", "bundles": [7]})", "manifest.json: bundles[0]: expected an object"},
+        {R"({"manifestVersion": 3, "expires": "2030-01-31T00:00:00Z", "bundles": [{"file": "../a.zip"}]})",
+         "manifest.json: bundles[0].file: '../a.zip' is not a plain file name"},
+        {bundle(R"(, "size": -1)"), "manifest.json: bundles[0].size: must not be negative"},
+        {bundle(R"(, "labels": ["a", null])"), "manifest.json: bundles[0].labels: expected a list of texts, found an entry of null"},
+        {bundle(R"(, "addresses": true)"), "manifest.json: bundles[0].addresses: expected a list of texts, found boolean"},
+        {bundle(R"(, "sha256": ")" + other.substr(1) + "X\""), "manifest.json: bundles[0].sha256: expected 64 lower-case hex digits"},
+        {bundle(R"(, "dependencies": ["b.zip"])"), "manifest.json: bundles[0].dependencies: 'b.zip' is not a bundle of the manifest"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ContentManifest::Parse(c.json);
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.message)) << e.what() << "\n  expected: " << c.message;
+        }
+    }
+    // Of a field given twice, the last counts.
+    const ContentManifest m = ContentManifest::Parse(bundle(R"(, "size": 20, "sha256": ")" + other + R"(")"));
+    ASSERT_EQ(m.bundles.size(), 1u);
+    EXPECT_EQ(m.bundles[0].size, 20);
+    EXPECT_EQ(m.bundles[0].sha256, other);
+    EXPECT_EQ(m.bundles[0].addresses, std::vector<std::string>{"a/x"});
 }
 
 }  // namespace
