@@ -70,16 +70,23 @@ DecodedPicture DecodeOther(std::string_view bytes) {
 
 }  // namespace
 
-DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
+void DecodedSize(const Texture& texture, int width, int height, int& outWidth, int& outHeight) {
+    outWidth = outHeight = 0;
+    if (texture.width <= 0 || texture.height <= 0) return;
+    outWidth = width > 0 && width < texture.width ? width : texture.width;
+    outHeight = height > 0 && height < texture.height ? height : texture.height;
+}
+
+DecodedPicture DecodePicture(const Texture& texture, int width, int height, const PixelTarget* target) {
     PngPixels pixels;
     std::string file;
     if (ReadHalfRendition(texture, width, height, file)) {
-        pixels = ReadPngScaled(file, width, height);
+        pixels = ReadPngScaled(file, width, height, target);
         if (!pixels.error.empty())
             Log::Warning("render: the half-size rendition of " + texture.file.string() + " cannot be read (" + pixels.error +
                          "); the picture itself is decoded");
     }
-    if (pixels.argb.empty()) {
+    if (pixels.argb.empty() && !pixels.inTarget) {
         if (!texture.bytes && !ReadFile(texture.file, file)) {
             DecodedPicture out;
             out.error = texture.file.string() + ": cannot be read";
@@ -87,7 +94,7 @@ DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
         }
         const std::string_view bytes = texture.bytes ? std::string_view(*texture.bytes) : std::string_view(file);
         if (!IsPng(bytes)) return DecodeOther(bytes);
-        pixels = ReadPngScaled(bytes, width, height);
+        pixels = ReadPngScaled(bytes, width, height, target);
     }
     DecodedPicture out;
     if (!pixels.error.empty()) {
@@ -97,6 +104,7 @@ DecodedPicture DecodePicture(const Texture& texture, int width, int height) {
     out.width = pixels.width;
     out.height = pixels.height;
     out.argb = std::move(pixels.argb);
+    out.inTarget = pixels.inTarget;
     out.opaque = pixels.opaque;
     return out;
 }
@@ -113,7 +121,7 @@ void DecodePictures(std::vector<DecodeJob>& jobs) {
         std::clamp<long long>(pixels / kPixelsPerThread, 1, std::min<long long>({static_cast<long long>(jobs.size()), cores, kMaxThreads})));
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].result = DecodePicture(*jobs[i].texture, jobs[i].width, jobs[i].height);
+        for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].result = DecodePicture(*jobs[i].texture, jobs[i].width, jobs[i].height, &jobs[i].target);
     };
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);

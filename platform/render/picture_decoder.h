@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/png_rows.h"
+
 namespace Quillon::Platform {
 
 struct Texture;
@@ -15,19 +17,26 @@ struct Texture;
 struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> argb;  // width x height, 0xAARRGGBB; empty when the picture cannot be decoded
+    bool inTarget = false;       // decoded into the target given instead of argb
     bool opaque = false;         // every pixel fully opaque
     std::string error;           // why it could not be decoded
-    bool Decoded() const { return !argb.empty(); }
+    bool Decoded() const { return !argb.empty() || inTarget; }
 };
 
 // Decodes the picture at width x height when that is smaller than its own size (a PNG row by row,
 // each pixel the average of those it covers; 0 for either keeps its own size), as ARGB8888. A
 // half-size rendition at least that large is read instead of the picture where there is one.
-DecodedPicture DecodePicture(const Texture& texture, int width, int height);
+// A PNG of the size `target` has goes straight into it.
+DecodedPicture DecodePicture(const Texture& texture, int width, int height, const PixelTarget* target = nullptr);
+
+// The size DecodePicture gives the picture for width x height, as far as the texture tells it
+// (0 x 0 when it does not know its own size).
+void DecodedSize(const Texture& texture, int width, int height, int& outWidth, int& outHeight);
 
 struct DecodeJob {
     const Texture* texture = nullptr;
     int width = 0, height = 0;
+    PixelTarget target;  // where the pixels go, if anywhere but the result's own
     DecodedPicture result;
 };
 

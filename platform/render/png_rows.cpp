@@ -44,8 +44,7 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // Output row `oy`, from the sums of the `rowsIn` picture rows it covers.
-void Emit(Reader& r, PngPixels& out, int oy, int rowsIn) {
-    uint32_t* line = out.argb.data() + static_cast<size_t>(oy) * out.width;
+void Emit(Reader& r, PngPixels& out, uint32_t* line, int rowsIn) {
     for (int ox = 0; ox < out.width; ++ox) {
         const uint32_t* s = &r.sums[static_cast<size_t>(ox) * 4];
         uint32_t pixel = 0;
@@ -105,7 +104,7 @@ void CopyRow(const png_byte* row, int channels, int width, uint32_t* argb, bool&
     }
 }
 
-bool Read(Reader& r, PngPixels& out, int width, int height) {
+bool Read(Reader& r, PngPixels& out, int width, int height, const PixelTarget* target) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r.input, ReadBytes);
     // Each chunk's CRC already tells a damaged picture, and the pictures come in hashed bundles:
@@ -125,7 +124,12 @@ bool Read(Reader& r, PngPixels& out, int width, int height) {
 
     out.width = width > 0 && width < w ? width : w;
     out.height = height > 0 && height < h ? height : h;
-    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
+    out.inTarget = target && target->pixels && target->width == out.width && target->height == out.height;
+    // Every output row is written in full below.
+    if (!out.inTarget) out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    const auto line = [&](int oy) {
+        return out.inTarget ? target->pixels + static_cast<size_t>(oy) * target->pitch : out.argb.data() + static_cast<size_t>(oy) * out.width;
+    };
     r.sums.assign(static_cast<size_t>(out.width) * 4, 0);
     r.x0.resize(out.width + 1);
     for (int ox = 0; ox <= out.width; ++ox) r.x0[ox] = static_cast<int>(static_cast<int64_t>(ox) * w / out.width);
@@ -146,7 +150,7 @@ bool Read(Reader& r, PngPixels& out, int width, int height) {
         return r.row.data();
     };
     if (out.width == w && out.height == h) {
-        for (int y = 0; y < h; ++y) CopyRow(nextRow(y), channels, w, out.argb.data() + static_cast<size_t>(y) * w, out.opaque);
+        for (int y = 0; y < h; ++y) CopyRow(nextRow(y), channels, w, line(y), out.opaque);
         png_read_end(r.png, nullptr);
         return true;
     }
@@ -155,7 +159,7 @@ bool Read(Reader& r, PngPixels& out, int width, int height) {
         const png_byte* row = nextRow(y);
         const int oy = rowOf(y);
         if (oy != current) {
-            Emit(r, out, current, rowsIn);
+            Emit(r, out, line(current), rowsIn);
             current = oy;
             rowsIn = 0;
         }
@@ -165,7 +169,7 @@ bool Read(Reader& r, PngPixels& out, int width, int height) {
             AccumulateRgb(r, row, out);
         ++rowsIn;
     }
-    Emit(r, out, current, rowsIn);
+    Emit(r, out, line(current), rowsIn);
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -220,7 +224,7 @@ bool Write(Writer& w, const PngPixels& pixels) {
 
 }  // namespace
 
-PngPixels ReadPngScaled(std::string_view bytes, int width, int height) {
+PngPixels ReadPngScaled(std::string_view bytes, int width, int height, const PixelTarget* target) {
     PngPixels out;
     auto reader = std::make_unique<Reader>();
     reader->input.bytes = bytes;
@@ -230,7 +234,7 @@ PngPixels ReadPngScaled(std::string_view bytes, int width, int height) {
         out.error = "the PNG reader could not start";
         return out;
     }
-    if (!Read(*reader, out, width, height)) {
+    if (!Read(*reader, out, width, height, target)) {
         out = PngPixels{};
         out.error = reader->error.empty() ? "not a readable PNG picture" : reader->error;
     }

@@ -91,6 +91,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
 }
 
 SceneRenderer::~SceneRenderer() {
+    DropDecodedAhead();
     for (auto& [key, t] : shaped_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : textures_)
@@ -274,14 +275,19 @@ SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<con
         h = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale.y)));
     }
     DecodedPicture decoded;
+    SDL_Texture* decodedInto = nullptr;
     if (auto ready = decodedAhead_.find(texture.get()); ready != decodedAhead_.end()) {
-        decoded = std::move(ready->second);
+        decoded = std::move(ready->second.decoded);
+        decodedInto = ready->second.texture;
         decodedAhead_.erase(ready);
-        if (decoded.Decoded() && (decoded.width < w || decoded.height < h))
-            decoded = DecodePicture(*texture, w, h);  // decoded for a smaller draw than this one
+        if (decoded.Decoded() && (decoded.width < w || decoded.height < h)) {
+            // Decoded for a smaller draw than this one.
+            if (decodedInto) SDL_DestroyTexture(std::exchange(decodedInto, nullptr));
+            decoded = DecodePicture(*texture, w, h);
+        }
     } else if (ahead) {
         if (std::none_of(ahead->begin(), ahead->end(), [&](const DecodeJob& job) { return job.texture == texture.get(); }))
-            ahead->push_back({texture.get(), w, h, {}});
+            ahead->push_back({texture.get(), w, h, {}, {}});
         return nullptr;
     } else {
         decoded = DecodePicture(*texture, w, h);
@@ -294,7 +300,7 @@ SceneRenderer::CachedTexture* SceneRenderer::PictureOf(const std::shared_ptr<con
     if (decoded.Decoded()) {
         picture.w = decoded.width;
         picture.h = decoded.height;
-        picture.texture = TextureFrom(decoded);
+        picture.texture = decodedInto ? decodedInto : TextureFrom(decoded);
     }
     if (!picture.texture) {
         Log::Warning("render: the picture '" + texture->address + "' could not be decoded: " +
@@ -621,8 +627,42 @@ void SceneRenderer::DecodeAhead(Vector2 screen) {
     std::vector<DecodeJob> jobs;
     Cull(screen, &jobs);
     if (jobs.empty()) return;
+    // The software renderer's textures are plain memory: the pictures are decoded straight into
+    // them, locked here before the decoding threads start (SDL is only called on this thread), so
+    // no copy of each picture is made, filled, copied over and freed.
+    std::map<const Texture*, SDL_Texture*> into;
+    if (software_)
+        for (DecodeJob& job : jobs) {
+            int w = 0, h = 0;
+            DecodedSize(*job.texture, job.width, job.height, w, h);
+            if (w <= 0 || h <= 0) continue;
+            SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+                job.target = {static_cast<uint32_t*>(pixels), pitch / 4, w, h};
+                into[job.texture] = texture;
+            } else if (texture) {
+                SDL_DestroyTexture(texture);
+            }
+        }
     DecodePictures(jobs);
-    for (DecodeJob& job : jobs) decodedAhead_[job.texture] = std::move(job.result);
+    for (DecodeJob& job : jobs) {
+        SDL_Texture* texture = nullptr;
+        if (const auto it = into.find(job.texture); it != into.end()) {
+            texture = it->second;
+            SDL_UnlockTexture(texture);
+            // Decoded elsewhere after all (the file's size differs from what the texture said), or not at all.
+            if (!job.result.inTarget) SDL_DestroyTexture(std::exchange(texture, nullptr));
+        }
+        decodedAhead_[job.texture] = {std::move(job.result), texture};
+    }
+}
+
+void SceneRenderer::DropDecodedAhead() {
+    for (auto& [key, ahead] : decodedAhead_)
+        if (ahead.texture) SDL_DestroyTexture(ahead.texture);
+    decodedAhead_.clear();
 }
 
 bool SceneRenderer::Cull(Vector2 screen, std::vector<DecodeJob>* ahead) {
@@ -715,7 +755,7 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     DecodeAhead(screen);
     const bool covered = Cull(screen);
     // Decoded ahead for a picture that turned out hidden behind another decoded with it.
-    decodedAhead_.clear();
+    DropDecodedAhead();
     ops_.clear();
     for (const Command& c : commands_) {
         if (!c.shown) continue;

@@ -154,8 +154,14 @@ private:
     long long nextId_ = 1;
     // The largest scale (of its own size, on each axis) each picture is drawn at this frame.
     std::map<const Texture*, Vector2> frameScale_;
-    // Pictures decoded ahead of this frame's culling, until it takes them.
-    std::map<const Texture*, DecodedPicture> decodedAhead_;
+    // Pictures decoded ahead of this frame's culling, until it takes them; on the software
+    // renderer decoded straight into the texture that draws them.
+    struct DecodedAhead {
+        DecodedPicture decoded;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Texture*, DecodedAhead> decodedAhead_;
+    void DropDecodedAhead();
     Vector2 ScaleOf(const Texture& texture) const;
     // Whether the picture as decoded serves draws at `scale`.
     static bool Fits(const CachedTexture& picture, Vector2 scale);

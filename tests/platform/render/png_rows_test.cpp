@@ -12,6 +12,7 @@
 
 using Quillon::Platform::EncodePng;
 using Quillon::Platform::PngPixels;
+using Quillon::Platform::PixelTarget;
 using Quillon::Platform::ReadPngScaled;
 
 namespace {
@@ -55,6 +56,41 @@ TEST(PngRows, AveragesDownByAlphaForEveryKindOfPicture) {
         EXPECT_EQ(png.argb, c.want) << c.what;
         EXPECT_EQ(png.opaque, c.opaque) << c.what;
         EXPECT_EQ(png.width * png.height, static_cast<int>(c.want.size())) << c.what;
+    }
+}
+
+// A texture's memory: rows further apart than the picture is wide.
+TEST(PngRows, PixelsGoIntoATargetOfTheSizeReadAndNowhereElse) {
+    std::vector<png_byte> rgb;
+    for (int i = 0; i < 4 * 2; ++i) rgb.insert(rgb.end(), {static_cast<png_byte>(i * 10), 0, 200});
+    const std::string png = EncodePng(4, 2, PNG_FORMAT_RGB, rgb);
+    const auto own = ReadPngScaled(png, 0, 0), half = ReadPngScaled(png, 2, 1);
+    struct Case {
+        int w, h;       // read at
+        int targetW, targetH;
+        bool inTarget;
+        const std::vector<uint32_t>* want;
+    } cases[] = {{0, 0, 4, 2, true, &own.argb}, {2, 1, 2, 1, true, &half.argb}, {2, 1, 4, 2, false, &half.argb}};
+    for (const Case& c : cases) {
+        constexpr int kPitch = 6;
+        constexpr uint32_t kUntouched = 0x12345678;
+        std::vector<uint32_t> memory(kPitch * 2, kUntouched);
+        const PixelTarget target{memory.data(), kPitch, c.targetW, c.targetH};
+        const auto read = ReadPngScaled(png, c.w, c.h, &target);
+        ASSERT_TRUE(read.error.empty()) << read.error;
+        EXPECT_EQ(read.inTarget, c.inTarget);
+        EXPECT_TRUE(read.opaque);
+        if (!c.inTarget) {
+            EXPECT_EQ(read.argb, *c.want);
+            EXPECT_EQ(memory, std::vector<uint32_t>(kPitch * 2, kUntouched));
+            continue;
+        }
+        EXPECT_TRUE(read.argb.empty());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < kPitch; ++x) {
+                const bool inside = x < read.width && y < read.height;
+                EXPECT_EQ(memory[y * kPitch + x], inside ? (*c.want)[y * read.width + x] : kUntouched) << x << "," << y;
+            }
     }
 }
 
