@@ -356,6 +356,12 @@ void World::TearDownScene(Scene& scene) {
 
 void World::DestroyTree(GameObject& object) {
     object.destroyRequested_ = true;
+    // An object without children ends alone: no list of handles to keep its tree checked (a
+    // scene's teardown ends thousands of such roots).
+    if (object.children_.empty()) {
+        EndObject(object);
+        return;
+    }
     std::vector<Ref<GameObject>> order;
     object.VisitDepthFirst([&](const GameObject& o) {
         order.emplace_back(const_cast<GameObject*>(&o));
