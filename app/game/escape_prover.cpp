@@ -292,7 +292,7 @@ private:
     // The states of `t` that count on the parts, with the item flags that do; empty when every
     // state counts. With `atStart`, also those a restart reads as the scene starts.
     std::string CountingKey(const Tables& t, const std::vector<std::string>& views, bool atStart = false) const {
-        const std::optional<StateReferences::Counted> counting = atStart ? references_->CountingAtStart(views) : references_->Counting(views);
+        const std::optional<StateReferences::Counted>& counting = CountedOn(views, atStart);
         if (!counting) return {};
         std::string key;
         for (const std::string& name : counting->states)
@@ -301,6 +301,15 @@ private:
         for (const std::string& item : counting->items)
             if (const auto it = t.items.find(item); it != t.items.end() && it->second) key += item + ";";
         return key;
+    }
+
+    // What counts on these parts, worked out once for each list of parts.
+    const std::optional<StateReferences::Counted>& CountedOn(const std::vector<std::string>& parts, bool atStart = false) const {
+        std::string key = atStart ? "start|" : "|";
+        for (const std::string& part : parts) key += part + "|";
+        auto [it, isNew] = counted_.try_emplace(std::move(key));
+        if (isNew) it->second = atStart ? references_->CountingAtStart(parts) : references_->Counting(parts);
+        return it->second;
     }
 
     static bool Flag(const Tables& t, const std::string& item) {
@@ -318,12 +327,12 @@ private:
     // counts on its screen or on the one they led to.
     void Played(int n) {
         const Situation& s = situations_[n];
-        const std::optional<StateReferences::Counted> counting = references_->Counting(s.views);
+        const std::optional<StateReferences::Counted>& counting = CountedOn(s.views);
         if (!counting) return;
         const Tables& here = tables_[s.table].tables;
         for (const Move& m : s.moves) {
             if (m.to < 0) continue;
-            const std::optional<StateReferences::Counted> there = references_->Counting(situations_[m.to].views);
+            const std::optional<StateReferences::Counted>& there = CountedOn(situations_[m.to].views);
             if (!there) return;
             const Tables& after = tables_[situations_[m.to].table].tables;
             for (const auto& [name, value] : after.states)
@@ -783,6 +792,7 @@ private:
     std::vector<Situation> situations_;
     std::unordered_map<std::string, int> situationIndex_;
     std::unique_ptr<StateReferences> references_;
+    mutable std::unordered_map<std::string, std::optional<StateReferences::Counted>> counted_;  // CountedOn
     std::unordered_map<std::string, int> models_;                    // LikeKey: the played situation
     std::unordered_map<std::string, std::vector<int>> waiting_;      // LikeKey: situations without a model yet
     std::vector<int> takeOver_;
