@@ -9,6 +9,7 @@
 #include "common/input/input_manager.h"
 #include "common/escape_room/scene_managers/main_game_manager.h"
 #include "common/escape_room/state/state_manager.h"
+#include "common/escape_room/ui/item_panel_manager.h"
 #include "platform/core/log.h"
 #include "platform/files/child_process.h"
 #include "platform/files/file_bytes.h"
@@ -20,6 +21,7 @@ using Common::Scripts::EscapeRoom::Room::RoomBase;
 using Common::Scripts::EscapeRoom::SceneManagers::MainGameManager;
 using Common::Scripts::EscapeRoom::State::StateManager;
 using Common::Scripts::Input::InputManager;
+using Common::Scripts::EscapeRoom::UI::MainGame::Item::ItemPanelManager;
 
 namespace {
 
@@ -127,6 +129,11 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
     std::string viewName;
     if (const RoomBase* view = world_.FindFirstComponent<RoomBase>()) viewName = view->gameObject().Root().Name();
     std::vector<DialogNode> open = TakeOpenRoots(world_);
+    std::string selectedItem, detailItem;
+    if (const auto* items = world_.FindFirstComponent<ItemPanelManager>()) {
+        selectedItem = items->selectedItemName;
+        detailItem = items->detailItemName;
+    }
 
     std::set<std::string> addresses;
     for (const fs::path& file : changed) {
@@ -138,7 +145,7 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
     const std::string scene = world_.ActiveScene().name;
     ++reloads_;
     Platform::Log::Info("watch: reloading " + scene + (viewName.empty() ? "" : " at the view " + viewName));
-    world_.LoadScene(scene).Then([this, viewName, scene, open = std::move(open)](const bool& loaded) {
+    world_.LoadScene(scene).Then([this, viewName, scene, open = std::move(open), selectedItem, detailItem](const bool& loaded) {
         if (!loaded) {
             Platform::Log::Error("watch: " + scene + " could not be loaded again");
             return;
@@ -146,7 +153,20 @@ void RoomReloader::Reload(const std::vector<fs::path>& changed) {
         const RoomTemplates templates(room_, played_);
         if (!viewName.empty()) RestoreView(viewName, templates);
         ReopenDialogs(world_, templates, open, viewName);
+        // The inventory starts with nothing selected and nothing close up before its first frame,
+        // and has its items from the states only then.
+        world_.scheduler().NextFrame([&world = world_, selectedItem, detailItem] { RestoreItemSelection(world, selectedItem, detailItem); });
     });
+}
+
+void RoomReloader::RestoreItemSelection(Platform::World& world, const std::string& selected, const std::string& detail) {
+    auto* items = world.FindFirstComponent<ItemPanelManager>();
+    if (!items) return;
+    // Only items the reloaded room still gives; the close-up only if its dialog came back.
+    if (!selected.empty() && items->createdItemButtons.contains(selected) && items->selectedItemName.empty())
+        items->TapButton(selected, false);
+    if (!detail.empty() && items->createdItemButtons.contains(detail) && world.FindWithTag(ItemPanelManager::kItemDetailImageTag))
+        items->detailItemName = detail;
 }
 
 void RoomReloader::RestoreView(const std::string& viewName, const RoomTemplates& templates) {

@@ -2,8 +2,8 @@
 // room's built content, its sources are watched, and an edit is rebuilt (off the main thread, by
 // the content tool, which validates before anything reaches the played folder). When the rebuild
 // is clean, the room's states are saved, the content store forgets what changed, the scene on the
-// screen is loaded again (the state store restores the states) and the view and the dialogs that
-// were on the screen come back (open_dialogs.h). A rebuild with faults changes nothing: the faults are logged and shown, and the last
+// screen is loaded again (the state store restores the states) and the view, the dialogs and the
+// inventory's selection that were on the screen come back (open_dialogs.h). A rebuild with faults changes nothing: the faults are logged and shown, and the last
 // good content keeps playing.
 #pragma once
 
@@ -74,6 +74,8 @@ public:
 private:
     void Apply(const RoomRebuildResult& result);
     void RestoreView(const std::string& viewName, const RoomTemplates& templates);
+    // Selects again the item that was selected and names again the item shown close up.
+    static void RestoreItemSelection(Platform::World& world, const std::string& selected, const std::string& detail);
 
     Platform::World& world_;
     Platform::ContentStore& content_;

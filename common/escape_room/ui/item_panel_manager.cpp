@@ -14,8 +14,6 @@ namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item {
 namespace {
 namespace Log = Platform::Log;
 using State::StateManager;
-
-constexpr const char* kItemDetailImageTag = "ItemDetailImage";
 }  // namespace
 
 void ItemPanelManager::OnStart() {

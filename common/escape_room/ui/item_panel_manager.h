@@ -20,6 +20,8 @@ namespace Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Item {
 class ItemPanelManager : public Scripts::Tool::SingletonSerializedComponent<ItemPanelManager> {
 public:
     static constexpr const char* kFullTypeName = "Quillon.Common.Scripts.EscapeRoom.UI.MainGame.Item.ItemPanelManager";
+    // The tag of the item detail canvas's image, by which an open close-up is found.
+    static constexpr const char* kItemDetailImageTag = "ItemDetailImage";
 
     struct StateSet {
         std::string stateName;

@@ -241,13 +241,16 @@ std::vector<std::string> RootNames(HeadlessHost& host) {
     return names;
 }
 
-// The battery shown close up, and a hint with its panel over it.
+// The battery picked up, selected and shown close up, and a hint with its panel over it.
 void OpenTheItemCloseUpAndAHint(HeadlessHost& host) {
     auto* items = host.world().FindFirstComponent<ItemPanelManager>();
     ASSERT_NE(items, nullptr);
-    items->AddItem("Battery");
-    items->TapButton("Battery", false);
-    items->TapButton("Battery", false);
+    States(host).SetToAllStates("GetBattery", 1);
+    host.Seconds(0.5);
+    if (items->selectedItemName != "Battery") items->TapButton("Battery", false);
+    if (!host.world().FindWithTag(ItemPanelManager::kItemDetailImageTag)) items->TapButton("Battery", false);
+    ASSERT_EQ(items->detailItemName, "Battery");
+    ASSERT_EQ(items->selectedItemName, "Battery");
     auto* hints = host.world().FindFirstComponent<HintManager>();
     ASSERT_NE(hints, nullptr);
     hints->CreateHintUI("Screwdriver");
@@ -279,6 +282,10 @@ TEST_F(ReloadTest, TheDialogsOpenAtAReloadComeBackAsTheyWere) {
     EXPECT_NE(Host().world().FindWithTag("Edited"), nullptr);
     EXPECT_EQ(RootNames(Host()), roots) << "each dialog again, in its place in the stacking";
     EXPECT_EQ(DetailPicture(Host()), picture) << "the item shown close up";
+    const auto* items = Host().world().FindFirstComponent<ItemPanelManager>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->selectedItemName, "Battery") << "the inventory's selection";
+    EXPECT_EQ(items->detailItemName, "Battery") << "the item the close-up is of, which scripts read";
     const GameObject* hint = Host().world().FindByName("HintCanvas");
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(hint->Find("Body/Container/ScrewdriverHint"), nullptr) << "the hint's panel, placed in it by the hint manager";
@@ -307,6 +314,7 @@ TEST_F(ReloadTest, ADialogWhoseTemplateIsGoneStaysClosedAndAClosedHowToStaysClos
     EXPECT_EQ(std::count(roots.begin(), roots.end(), "ItemDetailCanvas") + std::count(roots.begin(), roots.end(), "ItemCloseUp"), 0);
     EXPECT_EQ(std::count(roots.begin(), roots.end(), "HintCanvas"), 1) << "the other dialog comes back";
     EXPECT_EQ(std::count(roots.begin(), roots.end(), "HowToCanvas"), 0);
+    EXPECT_EQ(Host().world().FindFirstComponent<ItemPanelManager>()->detailItemName, "") << "no close-up, so no item shown close up";
 }
 
 // The debug overlay on the room's main scene, as `escape play --debug` starts it.
