@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
   fonts-noto-cjk fonts-noto-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libsodium-dev
   libpixman-1-dev libsimdjson-dev

@@ -1,10 +1,13 @@
 #include "platform/render/png_rows.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace Quillon::Platform {
@@ -104,6 +107,150 @@ void CopyRow(const png_byte* row, int channels, int width, uint32_t* argb, bool&
     }
 }
 
+// The picture's rows, w x h of `channels` bytes a pixel (RGB or RGBA) as `nextRow` gives them
+// one after the other, at the size asked for.
+void Deliver(Reader& r, PngPixels& out, int w, int h, int channels, int width, int height, const PixelTarget* target,
+             const std::function<const png_byte*(int)>& nextRow) {
+    out.width = width > 0 && width < w ? width : w;
+    out.height = height > 0 && height < h ? height : h;
+    out.inTarget = target && target->pixels && target->width == out.width && target->height == out.height;
+    // Every output row is written in full below.
+    if (!out.inTarget) out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    const auto line = [&](int oy) {
+        return out.inTarget ? target->pixels + static_cast<size_t>(oy) * target->pitch : out.argb.data() + static_cast<size_t>(oy) * out.width;
+    };
+    if (out.width == w && out.height == h) {
+        for (int y = 0; y < h; ++y) CopyRow(nextRow(y), channels, w, line(y), out.opaque);
+        return;
+    }
+    r.sums.assign(static_cast<size_t>(out.width) * 4, 0);
+    r.x0.resize(out.width + 1);
+    for (int ox = 0; ox <= out.width; ++ox) r.x0[ox] = static_cast<int>(static_cast<int64_t>(ox) * w / out.width);
+    const auto rowOf = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * out.height / h); };
+    int current = 0, rowsIn = 0;
+    for (int y = 0; y < h; ++y) {
+        const png_byte* row = nextRow(y);
+        const int oy = rowOf(y);
+        if (oy != current) {
+            Emit(r, out, line(current), rowsIn);
+            current = oy;
+            rowsIn = 0;
+        }
+        if (channels == 4)
+            AccumulateRgba(r, row, out);
+        else
+            AccumulateRgb(r, row, out);
+        ++rowsIn;
+    }
+    Emit(r, out, line(current), rowsIn);
+}
+
+uint32_t BigEndian(const unsigned char* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; }
+
+// The rows of a PNG stream after their filters are undone: `rows` holds each row's filter byte and
+// then its bytes, and the previous row is already plain. False for a filter PNG does not have.
+bool Unfilter(unsigned char* rows, size_t rowBytes, int h, int bpp) {
+    std::vector<unsigned char> none(rowBytes, 0);
+    const unsigned char* above = none.data();
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = rows + static_cast<size_t>(y) * (rowBytes + 1);
+        const unsigned char filter = row[0];
+        unsigned char* p = row + 1;
+        switch (filter) {
+            case 0:
+                break;
+            case 1:
+                for (size_t i = static_cast<size_t>(bpp); i < rowBytes; ++i) p[i] = static_cast<unsigned char>(p[i] + p[i - bpp]);
+                break;
+            case 2:
+                for (size_t i = 0; i < rowBytes; ++i) p[i] = static_cast<unsigned char>(p[i] + above[i]);
+                break;
+            case 3:
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    const int left = i >= static_cast<size_t>(bpp) ? p[i - bpp] : 0;
+                    p[i] = static_cast<unsigned char>(p[i] + ((left + above[i]) >> 1));
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    const int a = i >= static_cast<size_t>(bpp) ? p[i - bpp] : 0, b = above[i], c = i >= static_cast<size_t>(bpp) ? above[i - bpp] : 0;
+                    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                    p[i] = static_cast<unsigned char>(p[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+                }
+                break;
+            default:
+                return false;
+        }
+        above = p;
+    }
+    return true;
+}
+
+// PNGs as the content build writes them (8-bit RGB or RGBA, not interlaced, no palette or
+// transparency chunk) are inflated in one call by libdeflate, over twice as fast as zlib's
+// streaming inflate that libpng drives, which is most of a large picture's decode: at their own
+// size, and below it where their rows take little memory (a large picture read at half its size
+// never is whole in memory). False when the picture is of another kind, read below its size
+// while large, or anything in it is amiss: libpng then reads it, and says what.
+bool ReadPlain(std::string_view bytes, PngPixels& out, int width, int height, const PixelTarget* target) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 8 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0) return false;
+    // The largest picture libpng reads by default.
+    constexpr uint32_t kMaxSide = 1000000;
+    // Pictures whose rows take more than this are left to libpng, which reads them row by row.
+    constexpr size_t kMaxRowBytes = size_t{256} << 20;
+    // A picture read below its own size is only inflated whole while that takes little memory.
+    constexpr size_t kMaxScaledRowBytes = size_t{1} << 20;
+    uint32_t w = 0, h = 0;
+    int channels = 0;
+    std::vector<unsigned char> compressed;
+    bool ended = false, afterData = false;
+    for (size_t at = 8; !ended;) {
+        if (bytes.size() - at < 12) return false;
+        const uint32_t length = BigEndian(data + at);
+        if (length > bytes.size() - at - 12) return false;
+        const unsigned char* type = data + at + 4;
+        const unsigned char* body = type + 4;
+        if (libdeflate_crc32(0, type, size_t{length} + 4) != BigEndian(body + length)) return false;
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (at == 8) {
+            // IHDR: width, height, bit depth 8, colour type RGB (2) or RGBA (6), no interlacing.
+            if (name != "IHDR" || length != 13) return false;
+            w = BigEndian(body);
+            h = BigEndian(body + 4);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[10] != 0 ||
+                body[11] != 0 || body[12] != 0)
+                return false;
+            channels = body[9] == 6 ? 4 : 3;
+        } else if (name == "IDAT") {
+            if (afterData) return false;  // the data must come in one run of chunks
+            compressed.insert(compressed.end(), body, body + length);
+        } else if (name == "IEND") {
+            ended = true;
+        } else if (name == "PLTE" || name == "tRNS" || !(type[0] & 0x20)) {
+            return false;  // changes the pixels, or a critical chunk libpng judges
+        }
+        afterData = afterData || (!compressed.empty() && name != "IDAT");
+        at += size_t{length} + 12;
+    }
+    const size_t rowBytes = size_t{w} * static_cast<size_t>(channels);
+    const size_t rawBytes = (rowBytes + 1) * h;
+    const bool ownSize = (width <= 0 || width >= static_cast<int>(w)) && (height <= 0 || height >= static_cast<int>(h));
+    if (compressed.empty() || rawBytes > (ownSize ? kMaxRowBytes : kMaxScaledRowBytes)) return false;
+    std::unique_ptr<unsigned char[]> raw(new unsigned char[rawBytes]);
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(libdeflate_alloc_decompressor(),
+                                                                                          libdeflate_free_decompressor);
+    size_t inflated = 0;
+    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(), rawBytes, &inflated) !=
+                         LIBDEFLATE_SUCCESS ||
+        inflated != rawBytes || !Unfilter(raw.get(), rowBytes, static_cast<int>(h), channels))
+        return false;
+    Reader sizing;
+    Deliver(sizing, out, static_cast<int>(w), static_cast<int>(h), channels, width, height, target,
+            [&](int y) -> const png_byte* { return raw.get() + static_cast<size_t>(y) * (rowBytes + 1) + 1; });
+    return true;
+}
+
 bool Read(Reader& r, PngPixels& out, int width, int height, const PixelTarget* target) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r.input, ReadBytes);
@@ -122,19 +269,6 @@ bool Read(Reader& r, PngPixels& out, int width, int height, const PixelTarget* t
     if ((channels != 3 && channels != 4) || png_get_rowbytes(r.png, r.info) != static_cast<size_t>(w) * channels)
         png_error(r.png, "unexpected row layout");
 
-    out.width = width > 0 && width < w ? width : w;
-    out.height = height > 0 && height < h ? height : h;
-    out.inTarget = target && target->pixels && target->width == out.width && target->height == out.height;
-    // Every output row is written in full below.
-    if (!out.inTarget) out.argb.resize(static_cast<size_t>(out.width) * out.height);
-    const auto line = [&](int oy) {
-        return out.inTarget ? target->pixels + static_cast<size_t>(oy) * target->pitch : out.argb.data() + static_cast<size_t>(oy) * out.width;
-    };
-    r.sums.assign(static_cast<size_t>(out.width) * 4, 0);
-    r.x0.resize(out.width + 1);
-    for (int ox = 0; ox <= out.width; ++ox) r.x0[ox] = static_cast<int>(static_cast<int64_t>(ox) * w / out.width);
-    const auto rowOf = [&](int y) { return static_cast<int>(static_cast<int64_t>(y) * out.height / h); };
-
     const size_t rowBytes = static_cast<size_t>(w) * channels;
     r.row.resize(rowBytes);
     if (passes > 1) {
@@ -144,32 +278,11 @@ bool Read(Reader& r, PngPixels& out, int width, int height, const PixelTarget* t
         for (int y = 0; y < h; ++y) r.rows[y] = r.whole.data() + rowBytes * y;
         png_read_image(r.png, r.rows.data());
     }
-    const auto nextRow = [&](int y) -> const png_byte* {
+    Deliver(r, out, w, h, channels, width, height, target, [&](int y) -> const png_byte* {
         if (passes > 1) return r.rows[y];
         png_read_row(r.png, r.row.data(), nullptr);
         return r.row.data();
-    };
-    if (out.width == w && out.height == h) {
-        for (int y = 0; y < h; ++y) CopyRow(nextRow(y), channels, w, line(y), out.opaque);
-        png_read_end(r.png, nullptr);
-        return true;
-    }
-    int current = 0, rowsIn = 0;
-    for (int y = 0; y < h; ++y) {
-        const png_byte* row = nextRow(y);
-        const int oy = rowOf(y);
-        if (oy != current) {
-            Emit(r, out, line(current), rowsIn);
-            current = oy;
-            rowsIn = 0;
-        }
-        if (channels == 4)
-            AccumulateRgba(r, row, out);
-        else
-            AccumulateRgb(r, row, out);
-        ++rowsIn;
-    }
-    Emit(r, out, line(current), rowsIn);
+    });
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -226,6 +339,8 @@ bool Write(Writer& w, const PngPixels& pixels) {
 
 PngPixels ReadPngScaled(std::string_view bytes, int width, int height, const PixelTarget* target) {
     PngPixels out;
+    if (ReadPlain(bytes, out, width, height, target)) return out;
+    out = PngPixels{};
     auto reader = std::make_unique<Reader>();
     reader->input.bytes = bytes;
     reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader.get(), OnError, OnWarning);

@@ -1,5 +1,6 @@
 // PNG pictures read row by row and averaged down to the size asked for as the rows arrive, so a
-// picture shown at half its size never exists at its full size in memory; and pictures encoded.
+// large picture shown at half its size never exists at its full size in memory; and pictures
+// encoded.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <string>
 #include <vector>
 
@@ -94,12 +95,71 @@ TEST(PngRows, PixelsGoIntoATargetOfTheSizeReadAndNowhereElse) {
     }
 }
 
+// A PNG of 8-bit RGB or RGBA rows written with the filters of `filters` (PNG_FILTER_* bits),
+// interlaced or not, through libpng's full writer.
+std::string EncodeFiltered(int w, int h, int channels, const std::vector<png_byte>& pixels, int filters, bool interlaced) {
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes, [](png_structp p, png_bytep data, png_size_t n) { static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), n); },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filters);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels.data()) + static_cast<size_t>(y) * w * channels;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// The rows of a plain PNG are inflated and unfiltered by the reader itself, those of any other
+// (here: interlaced) by libpng: the same pixels either way, for every row filter.
+TEST(PngRows, EveryRowFilterReadsBackTheSameAsLibpngReadsIt) {
+    constexpr int kW = 37, kH = 29;
+    for (const int channels : {3, 4}) {
+        std::vector<png_byte> pixels;
+        std::vector<uint32_t> want;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const png_byte r = static_cast<png_byte>(x * 7 + y), g = static_cast<png_byte>((x * y * 13) ^ 0x5a), b = static_cast<png_byte>(y * 9);
+                const png_byte a = channels == 4 ? static_cast<png_byte>(255 - (x + y) % 7 * 40) : 255;
+                pixels.insert(pixels.end(), {r, g, b});
+                if (channels == 4) pixels.push_back(a);
+                want.push_back(uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | b);
+            }
+        for (const int filters : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
+            const std::string plain = EncodeFiltered(kW, kH, channels, pixels, filters, false);
+            const std::string interlaced = EncodeFiltered(kW, kH, channels, pixels, filters, true);
+            const auto own = ReadPngScaled(plain, 0, 0);
+            ASSERT_TRUE(own.error.empty()) << own.error;
+            EXPECT_EQ(own.argb, want) << channels << " channels, filters " << filters;
+            EXPECT_EQ(own.opaque, channels == 3);
+            const auto small = ReadPngScaled(plain, 10, 7), smallByLibpng = ReadPngScaled(interlaced, 10, 7);
+            ASSERT_TRUE(small.error.empty() && smallByLibpng.error.empty()) << small.error << smallByLibpng.error;
+            EXPECT_EQ(small.argb, smallByLibpng.argb) << channels << " channels, filters " << filters;
+            EXPECT_EQ(ReadPngScaled(interlaced, 0, 0).argb, want);
+        }
+    }
+}
+
 TEST(PngRows, ABrokenPictureIsAnErrorAndNoPixels) {
     std::string png = EncodePng(8, 8, PNG_FORMAT_RGB, std::vector<png_byte>(8 * 8 * 3, 7));
-    for (const std::string& bytes : {png.substr(0, png.size() / 2), std::string("\x89PNG\r\n\x1a\nnot a picture", 21)}) {
-        const auto read = ReadPngScaled(bytes, 4, 4);
-        EXPECT_FALSE(read.error.empty());
-        EXPECT_TRUE(read.argb.empty());
+    std::string damaged = png;
+    damaged[damaged.find("IDAT") + 6] ^= 0x10;  // a pixel byte: the chunk's CRC no longer agrees
+    for (const std::string& bytes : {png.substr(0, png.size() / 2), std::string("\x89PNG\r\n\x1a\nnot a picture", 21), damaged}) {
+        for (const int size : {4, 0}) {
+            const auto read = ReadPngScaled(bytes, size, size);
+            EXPECT_FALSE(read.error.empty());
+            EXPECT_TRUE(read.argb.empty());
+        }
     }
 }
 
