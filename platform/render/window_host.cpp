@@ -266,15 +266,23 @@ bool WindowHost::Run(const RunOptions& options, const std::function<bool()>& unt
     const auto seconds = [frequency](Uint64 from, Uint64 to) { return static_cast<double>(to - from) / static_cast<double>(frequency); };
     const double period = FramePeriod();
     Uint64 last = SDL_GetPerformanceCounter();
+    // A run that ends before its last frame (the window closed, the game quit, or it had quit
+    // already in an earlier run of this host) has no last frame to write: a screenshot asked
+    // for is then a failure, not a run that went well.
+    const auto endedEarly = [&](int frame) {
+        if (!options.screenshot) return true;
+        Log::Error("screenshot: " + options.screenshot->string() + " was not written: the game ended after " + std::to_string(frame) + " frames");
+        return false;
+    };
     for (int frame = 0;; ++frame) {
         // Counted runs never wait: they are screenshots and tests, not a player.
         if (!options.frames) WaitWhileInBackground();
         const Uint64 turnStart = SDL_GetPerformanceCounter();
         if (!HandleEvents()) {
             w.Quit();  // the quit points run before the app ends
-            return true;
+            return endedEarly(frame);
         }
-        if (w.IsQuitRequested()) return true;
+        if (w.IsQuitRequested()) return endedEarly(frame);
         const Uint64 now = SDL_GetPerformanceCounter();
         double dt = seconds(last, now);
         last = now;

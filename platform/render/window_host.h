@@ -64,7 +64,8 @@ public:
     bool LoadScene(const std::string& address) { return engine_->LoadScene(address); }
 
     // Runs frames until the window is closed, the game quits, or options.frames have run; then
-    // writes the screenshot, if asked. Returns false when the screenshot could not be written.
+    // writes the screenshot, if asked. Returns false when the screenshot could not be written,
+    // also when the run ended before its last frame.
     bool Run(const RunOptions& options);
     // The same, stopping also after the first frame, drawn and presented, after which `until`
     // holds: benchmarks that time the way to a screen.

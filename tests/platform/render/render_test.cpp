@@ -9,12 +9,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
 
 #include "common/ui/camera_init.h"
 #include "common/ui/canvas_init.h"
+#include "platform/core/log.h"
 #include "platform/core/screen_capture.h"
 #include "platform/device/headless_device.h"
 #include "platform/input/keyboard_input.h"
@@ -619,6 +621,32 @@ TEST_F(Offscreen, KeysFromTheWindowReachTheGameAndACaptureHoldsTheFrameAsDrawn) 
     SDL_FreeSurface(loaded);
     EXPECT_EQ(shot->w, 540);
     ExpectPixel(At(270, 480), {255, 0, 0}, "the frame of the key press");
+}
+
+// A counted run that ends before its last frame writes no screenshot and must not report one.
+TEST_F(Offscreen, AScreenshotIsAFailureWhenTheRunEndsBeforeItsLastFrame) {
+    Open(540, 960);
+    MakeCamera({0, 0, 1, 1});
+    const auto path = content.Path() / "late.png";
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the window closed", [] {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+         }},
+        {"the game quit in an earlier run", [] {}},  // the first case's run quit it
+    };
+    for (const Case& c : cases) {
+        LogCapture lines;
+        c.end();
+        EXPECT_FALSE(host->Run({5, path})) << c.how;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.how;
+        EXPECT_TRUE(lines.Contains("screenshot: " + path.string() + " was not written: the game ended after 0 frames")) << c.how;
+    }
 }
 
 TEST_F(Offscreen, WithoutADisplayOrTheOffscreenDriverNoWindowOpens) {
