@@ -435,13 +435,21 @@ struct FieldCodec<R> {
 //   ComponentBuilder<ObjectBase>("ObjectBase", "Quillon.Common...ObjectBase")
 //       .Field("ownState", &ObjectBase::ownState)
 //       .Register();
+//
+// Every member of a registered component has an initialiser of its own (`bool isMoveRoom =
+// false;`): components are default-initialised (`new C`, not `new C()`), which spares the zero fill
+// of the whole object that value-initialising a type without a constructor of its own costs every
+// clone, so a member without one would hold whatever the memory held. A test constructs every
+// registered type over two different fills and refuses a plain authored field left as it was found.
 template <class C>
 class ComponentBuilder {
 public:
-    ComponentBuilder(std::string name, std::string fullName) : probe_(std::make_unique<C>()) {
+    ComponentBuilder(std::string name, std::string fullName) : probe_(new C) {
         info_.name = std::move(name);
         info_.fullName = std::move(fullName);
-        info_.create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
+        info_.create = []() -> std::unique_ptr<Component> { return std::unique_ptr<Component>(new C); };
+        info_.size = sizeof(C);
+        info_.construct = [](void* memory) -> Component* { return ::new (memory) C; };
     }
 
     template <class F, class Owner>

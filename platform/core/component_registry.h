@@ -44,7 +44,12 @@ struct FieldInfo {
 struct ComponentTypeInfo {
     std::string name;      // the name content files use
     std::string fullName;  // namespace-qualified, for diagnostics
+    // A fresh, default-initialised component of this type (see ComponentBuilder for the rule that
+    // makes that enough).
     std::unique_ptr<Component> (*create)() = nullptr;
+    // The same initialisation in storage of `size` bytes aligned for the type, for checks of it.
+    Component* (*construct)(void* memory) = nullptr;
+    std::size_t size = 0;
     std::vector<FieldInfo> fields;
     // The authored fields' copy from a prototype to an instance, composed from the same Field
     // registrations as `fields`.

@@ -40,6 +40,9 @@ public:
         }
     }
 
+    // The copies in the order Apply makes them: each field, or run of touching fields, once.
+    const std::vector<Field>& Steps() const { return steps_; }
+
 private:
     // Most runs are a flag, a number or a few of them: copies of those sizes are inlined moves.
     static void CopyBytes(std::byte* to, const std::byte* from, std::size_t size) {
