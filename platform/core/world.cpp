@@ -471,9 +471,17 @@ void World::RunSteps(FrameStep step) {
 void World::RunStarts() {
     std::vector<Live> queue = std::move(startQueue_);
     startQueue_.clear();
+    // A scene about to be replaced at the end of this frame has not started yet: its objects do
+    // not start now (their starts would act on the next scene's data), and they wait in the queue
+    // in case the replacement fails.
+    const bool replacing = !pendingLoads_.empty();
     for (const Live& l : queue) {
         if (l.life.expired()) continue;
         Component& c = *l.component;
+        if (replacing && c.owner_->OwningScene() == activeScene_.get()) {
+            startQueue_.push_back(l);
+            continue;
+        }
         c.startQueued_ = false;
         if (c.started_ || c.destroyed_) continue;
         // An object that asked for its own destruction before its first frame (a second copy of

@@ -159,6 +159,41 @@ TEST_F(EngineTest, FailedSceneLoadKeepsTheCurrentScene) {
     EXPECT_EQ(log.Lines().back().level, LogLevel::Error);
 }
 
+// Two loads on consecutive frames: the first scene is replaced before it ever ran a frame, and its
+// objects must not start then (a start that writes saved data would write over the next scene's);
+// a persistent object waiting for its start is not held back, and a replacement that fails lets
+// the scene start after all.
+TEST_F(EngineTest, ASceneReplacedBeforeItsFirstFrameNeverStarts) {
+    t.WriteContent("A.json", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a", "logUpdates": false}]}]})");
+    t.WriteContent("B.json", R"({"objects": [{"name": "B", "components": [{"type": "Recorder", "label": "b", "logUpdates": false}]}]})");
+    struct Case {
+        const char* next;
+        Strings frameOfTheSecondLoad;
+        Strings frameAfter;
+    };
+    LogCapture quiet;
+    for (const Case& c : {Case{"B", {"p:start", "a:disabled", "a:destroyed", "b:created", "b:enabled"}, {"b:start"}},
+                          Case{"Missing", {"p:start"}, {"a:start"}}}) {
+        SCOPED_TRACE(c.next);
+        t.world.LoadScene("A");
+        t.Frames(1);
+        GameObject& service = t.world.CreateObject("Service");
+        t.world.DontDestroyOnLoad(service);
+        auto& r = service.AddComponent<Recorder>();
+        r.label = "p";
+        r.logUpdates = false;
+        Take();
+        t.world.LoadScene(c.next);
+        t.Frames(1);
+        EXPECT_EQ(Take(), c.frameOfTheSecondLoad);
+        t.Frames(1);
+        EXPECT_EQ(Take(), c.frameAfter);
+        t.world.Destroy(service);
+        t.Frames(1);
+        Take();
+    }
+}
+
 TEST_F(EngineTest, PauseResumeAndQuitReachActiveComponents) {
     GameObject& o = t.world.CreateObject("O");
     o.AddComponent<Recorder>().logUpdates = false;
