@@ -49,7 +49,9 @@ protected:
     virtual void OnDisabled() {}
     // Once, at the start of the first frame it is active and enabled in, before any per-frame step.
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // Each frame. This base step only notes that the type has no step of its own, so the world's
+    // per-frame walk stops visiting it; an override does not call it.
+    virtual void OnUpdate() { noUpdateStep_ = true; }
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     // Once, when the component or its object is destroyed (only if it was created).
@@ -68,6 +70,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
     bool ended_ = false;      // its destroyed step has run; only the memory is left
+    bool noUpdateStep_ = false;
     LifeToken life_ = MakeLifeToken();
     SubscriptionBag subscriptions_;
 };

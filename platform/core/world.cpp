@@ -255,8 +255,10 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
             scene->roots.push_back(std::move(obj));
         }
         if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
+        o.components_.reserve(p.components.size());
         for (const auto& cp : p.components) o.Attach(cp.type->Clone(*cp.value));
         all.push_back({&o, &p});
+        o.children_.reserve(p.children.size());
         for (const auto& child : p.children) build(child, &o);
         return o;
     };
@@ -499,10 +501,13 @@ void World::RunUpdates() {
     const size_t count = live_.size();
     const uint64_t freedBefore = freed_;
     for (size_t i = 0; i < count; ++i) {
-        if (freed_ != freedBefore && live_[i].life.expired()) continue;
+        if (!live_[i].updates || (freed_ != freedBefore && live_[i].life.expired())) continue;
         Component& c = *live_[i].component;
-        if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
-            CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
+        if (!c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_->activeInHierarchy_) continue;
+        CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
+        // By index: the step may have created components, and the list grown elsewhere.
+        if (freed_ != freedBefore && live_[i].life.expired()) continue;
+        if (c.noUpdateStep_) live_[i].updates = false;
     }
 }
 

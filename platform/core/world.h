@@ -198,6 +198,9 @@ private:
     struct Live {
         Component* component;
         WeakLife life;
+        // False once its type turned out to have no per-frame step: the walk reads only this list
+        // and does not touch such a component again.
+        bool updates = true;
     };
     std::vector<Live> live_;
     std::vector<Live> startQueue_;
