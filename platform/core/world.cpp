@@ -479,7 +479,7 @@ void World::RunStarts() {
     const bool replacing = !pendingLoads_.empty();
     for (const Live& l : queue) {
         if (l.life.expired()) continue;
-        Component& c = *l.component;
+        Component& c = *l.component();
         if (replacing && c.owner_->OwningScene() == activeScene_.get()) {
             startQueue_.push_back(l);
             continue;
@@ -501,13 +501,13 @@ void World::RunUpdates() {
     const size_t count = live_.size();
     const uint64_t freedBefore = freed_;
     for (size_t i = 0; i < count; ++i) {
-        if (!live_[i].updates || (freed_ != freedBefore && live_[i].life.expired())) continue;
-        Component& c = *live_[i].component;
+        if (!live_[i].Updates() || (freed_ != freedBefore && live_[i].life.expired())) continue;
+        Component& c = *live_[i].component();
         if (!c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_->activeInHierarchy_) continue;
         CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
         // By index: the step may have created components, and the list grown elsewhere.
         if (freed_ != freedBefore && live_[i].life.expired()) continue;
-        if (c.noUpdateStep_) live_[i].updates = false;
+        if (c.noUpdateStep_) live_[i].StopUpdates();
     }
 }
 
@@ -581,7 +581,7 @@ void World::ReapTasks() {
 void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
     std::vector<Ref<Component>> targets;
     for (const Live& l : live_)
-        if (!l.life.expired()) targets.emplace_back(l.component);
+        if (!l.life.expired()) targets.emplace_back(l.component());
     for (auto& r : targets)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) fn(*c);
 }

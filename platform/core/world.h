@@ -195,12 +195,22 @@ private:
     ContentSource* content_ = nullptr;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> activeScene_;
-    struct Live {
-        Component* component;
+    // A component and its life, and whether the per-frame walk still visits it: once its type
+    // turned out to have no per-frame step, the walk reads only this entry and does not touch the
+    // component again. The mark is the pointer's low bit, so the walk's list stays as small as it
+    // was without it.
+    class Live {
+    public:
+        Live(Component* c, WeakLife l) : life(std::move(l)), bits_(reinterpret_cast<std::uintptr_t>(c)) {}
+        Component* component() const { return reinterpret_cast<Component*>(bits_ & ~kNoUpdateStep); }
+        bool Updates() const { return (bits_ & kNoUpdateStep) == 0; }
+        void StopUpdates() { bits_ |= kNoUpdateStep; }
+
         WeakLife life;
-        // False once its type turned out to have no per-frame step: the walk reads only this list
-        // and does not touch such a component again.
-        bool updates = true;
+
+    private:
+        static constexpr std::uintptr_t kNoUpdateStep = 1;  // components are aligned to more than 1
+        std::uintptr_t bits_;
     };
     std::vector<Live> live_;
     std::vector<Live> startQueue_;
