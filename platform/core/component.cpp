@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <typeinfo>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 
@@ -9,6 +11,8 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
+
+void Component::OnUpdate() { owner_->world().OnNoUpdateStep(typeid(*this)); }
 
 bool Component::IsActiveAndEnabled() const {
     return owner_ && enabled_ && !destroyed_ && owner_->ActiveInHierarchy();

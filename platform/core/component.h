@@ -49,9 +49,9 @@ protected:
     virtual void OnDisabled() {}
     // Once, at the start of the first frame it is active and enabled in, before any per-frame step.
     virtual void OnStart() {}
-    // Each frame. This base step only notes that the type has no step of its own, so the world's
-    // per-frame walk stops visiting it; an override does not call it.
-    virtual void OnUpdate() { noUpdateStep_ = true; }
+    // Each frame. This base step only tells the world that the type has no step of its own, so the
+    // per-frame walk leaves out its components from then on; an override does not call it.
+    virtual void OnUpdate();
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     // Once, when the component or its object is destroyed (only if it was created).
@@ -70,7 +70,6 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
     bool ended_ = false;      // its destroyed step has run; only the memory is left
-    bool noUpdateStep_ = false;
     LifeToken life_ = MakeLifeToken();
     SubscriptionBag subscriptions_;
 };

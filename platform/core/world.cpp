@@ -122,7 +122,7 @@ void World::OnComponentAttached(Component& c) {
     if (!o.activeInHierarchy_ || c.destroyed_) return;
     if (!c.created_) {
         c.created_ = true;
-        live_.push_back({&c, c.Life()});
+        live_.push_back(LiveEntry(c));
         CallLifePoint<&Component::OnCreated>("OnCreated", c);
     }
     if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) Enable(c);
@@ -176,7 +176,7 @@ void World::RunCreation(const std::vector<GameObject*>& roots) {
         });
     for (Component* c : fresh) {
         c->created_ = true;
-        live_.push_back({c, c->Life()});
+        live_.push_back(LiveEntry(*c));
     }
     std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
     for (auto& r : refs)
@@ -503,12 +503,22 @@ void World::RunUpdates() {
     for (size_t i = 0; i < count; ++i) {
         if (!live_[i].Updates() || (freed_ != freedBefore && live_[i].life.expired())) continue;
         Component& c = *live_[i].component();
-        if (!c.started_ || c.destroyed_ || !c.enabled_ || !c.owner_->activeInHierarchy_) continue;
-        CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
-        // By index: the step may have created components, and the list grown elsewhere.
-        if (freed_ != freedBefore && live_[i].life.expired()) continue;
-        if (c.noUpdateStep_) live_[i].StopUpdates();
+        if (c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_)
+            CallLifePoint<&Component::OnUpdate>("OnUpdate", c);
     }
+}
+
+World::Live World::LiveEntry(Component& c) const {
+    Live entry(&c, c.Life());
+    if (noUpdateTypes_.contains(&typeid(c))) entry.StopUpdates();
+    return entry;
+}
+
+void World::OnNoUpdateStep(const std::type_info& type) {
+    if (!noUpdateTypes_.insert(&type).second) return;
+    // Once per type: the components of it made so far are left out as well.
+    for (Live& l : live_)
+        if (l.Updates() && !l.life.expired() && typeid(*l.component()) == type) l.StopUpdates();
 }
 
 void World::RunDestruction() {

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -165,6 +167,8 @@ public:
     void OnEnabledChanged(Component& c);
     void OnActivated(GameObject& root);
     void OnDeactivated(GameObject& root);
+    // Internal: a component of `type` ran the base per-frame step, so the type has none of its own.
+    void OnNoUpdateStep(const std::type_info& type);
 
 private:
     void RunSteps(FrameStep step);
@@ -195,10 +199,9 @@ private:
     ContentSource* content_ = nullptr;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> activeScene_;
-    // A component and its life, and whether the per-frame walk still visits it: once its type
-    // turned out to have no per-frame step, the walk reads only this entry and does not touch the
-    // component again. The mark is the pointer's low bit, so the walk's list stays as small as it
-    // was without it.
+    // A component and its life, and whether the per-frame walk visits it: once its type turned out
+    // to have no per-frame step, the walk reads only this entry and does not touch the component
+    // again. The mark is the pointer's low bit, so the walk's list stays as small as without it.
     class Live {
     public:
         Live(Component* c, WeakLife l) : life(std::move(l)), bits_(reinterpret_cast<std::uintptr_t>(c)) {}
@@ -212,7 +215,10 @@ private:
         static constexpr std::uintptr_t kNoUpdateStep = 1;  // components are aligned to more than 1
         std::uintptr_t bits_;
     };
+    Live LiveEntry(Component& c) const;
     std::vector<Live> live_;
+    // The types found to have no per-frame step (a type's information has one address).
+    std::unordered_set<const std::type_info*> noUpdateTypes_;
     std::vector<Live> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -194,6 +194,29 @@ TEST_F(EngineTest, ASceneReplacedBeforeItsFirstFrameNeverStarts) {
     }
 }
 
+// The per-frame walk leaves out the components of a type without a step of its own, made before or
+// after that was found; a type that inherits its step keeps it.
+TEST_F(EngineTest, OnlyTypesWithoutAPerFrameStepAreLeftOutOfTheWalk) {
+    struct Quiet : Component {};
+    struct Counter : Component {
+        int updates = 0;
+        void OnUpdate() override { ++updates; }
+    };
+    struct Inherits : Counter {};
+    GameObject& early = t.world.CreateObject("Early");
+    early.AddComponent<Quiet>();
+    Counter& counter = early.AddComponent<Counter>();
+    Inherits& inherits = early.AddComponent<Inherits>();
+    t.Frames(3);
+    GameObject& late = t.world.CreateObject("Late");
+    late.AddComponent<Quiet>();
+    Inherits& lateInherits = late.AddComponent<Inherits>();
+    t.Frames(3);
+    EXPECT_EQ(counter.updates, 6);
+    EXPECT_EQ(inherits.updates, 6);
+    EXPECT_EQ(lateInherits.updates, 3);
+}
+
 TEST_F(EngineTest, PauseResumeAndQuitReachActiveComponents) {
     GameObject& o = t.world.CreateObject("O");
     o.AddComponent<Recorder>().logUpdates = false;
