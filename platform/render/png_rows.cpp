@@ -237,17 +237,40 @@ bool ReadPlain(std::string_view bytes, PngPixels& out, int width, int height, co
     const size_t rawBytes = (rowBytes + 1) * h;
     const bool ownSize = (width <= 0 || width >= static_cast<int>(w)) && (height <= 0 || height >= static_cast<int>(h));
     if (compressed.empty() || rawBytes > (ownSize ? kMaxRowBytes : kMaxScaledRowBytes)) return false;
-    std::unique_ptr<unsigned char[]> raw(new unsigned char[rawBytes]);
+    // An opaque picture going whole into a target of its size, rows side by side, is inflated
+    // into the target itself (its 4 bytes a pixel hold the 3 and the filter bytes) and widened in
+    // place from the end: no picture-sized buffer is taken in between.
+    const bool inPlace = ownSize && channels == 3 && w >= 2 && target && target->pixels && target->width == static_cast<int>(w) &&
+                         target->height == static_cast<int>(h) && target->pitch == target->width;
+    std::unique_ptr<unsigned char[]> own(inPlace ? nullptr : new unsigned char[rawBytes]);
+    unsigned char* raw = inPlace ? reinterpret_cast<unsigned char*>(target->pixels) : own.get();
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(libdeflate_alloc_decompressor(),
                                                                                           libdeflate_free_decompressor);
     size_t inflated = 0;
-    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.get(), rawBytes, &inflated) !=
+    if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw, rawBytes, &inflated) !=
                          LIBDEFLATE_SUCCESS ||
-        inflated != rawBytes || !Unfilter(raw.get(), rowBytes, static_cast<int>(h), channels))
+        inflated != rawBytes || !Unfilter(raw, rowBytes, static_cast<int>(h), channels))
         return false;
+    if (inPlace) {
+        // Each pixel is written at or after the bytes still to be read, which lie before it.
+        for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
+            const unsigned char* row = raw + static_cast<size_t>(y) * (rowBytes + 1) + 1;
+            uint32_t* line = target->pixels + static_cast<size_t>(y) * target->pitch;
+            for (int x = static_cast<int>(w) - 1; x >= 0; --x) {
+                const unsigned char* p = row + static_cast<size_t>(x) * 3;
+                const uint32_t pixel = 0xff000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                line[x] = pixel;
+            }
+        }
+        out.width = static_cast<int>(w);
+        out.height = static_cast<int>(h);
+        out.inTarget = true;
+        out.opaque = true;
+        return true;
+    }
     Reader sizing;
     Deliver(sizing, out, static_cast<int>(w), static_cast<int>(h), channels, width, height, target,
-            [&](int y) -> const png_byte* { return raw.get() + static_cast<size_t>(y) * (rowBytes + 1) + 1; });
+            [&](int y) -> const png_byte* { return raw + static_cast<size_t>(y) * (rowBytes + 1) + 1; });
     return true;
 }
 

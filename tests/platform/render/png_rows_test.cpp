@@ -68,29 +68,32 @@ TEST(PngRows, PixelsGoIntoATargetOfTheSizeReadAndNowhereElse) {
     const auto own = ReadPngScaled(png, 0, 0), half = ReadPngScaled(png, 2, 1);
     struct Case {
         int w, h;       // read at
-        int targetW, targetH;
+        int targetW, targetH, pitch;
         bool inTarget;
         const std::vector<uint32_t>* want;
-    } cases[] = {{0, 0, 4, 2, true, &own.argb}, {2, 1, 2, 1, true, &half.argb}, {2, 1, 4, 2, false, &half.argb}};
+    } cases[] = {{0, 0, 4, 2, 6, true, &own.argb},
+                 {0, 0, 4, 2, 4, true, &own.argb},  // rows side by side: inflated in the target itself
+                 {2, 1, 2, 1, 6, true, &half.argb},
+                 {2, 1, 4, 2, 6, false, &half.argb}};
     for (const Case& c : cases) {
-        constexpr int kPitch = 6;
+        const int pitch = c.pitch;
         constexpr uint32_t kUntouched = 0x12345678;
-        std::vector<uint32_t> memory(kPitch * 2, kUntouched);
-        const PixelTarget target{memory.data(), kPitch, c.targetW, c.targetH};
+        std::vector<uint32_t> memory(static_cast<size_t>(pitch) * 2, kUntouched);
+        const PixelTarget target{memory.data(), pitch, c.targetW, c.targetH};
         const auto read = ReadPngScaled(png, c.w, c.h, &target);
         ASSERT_TRUE(read.error.empty()) << read.error;
         EXPECT_EQ(read.inTarget, c.inTarget);
         EXPECT_TRUE(read.opaque);
         if (!c.inTarget) {
             EXPECT_EQ(read.argb, *c.want);
-            EXPECT_EQ(memory, std::vector<uint32_t>(kPitch * 2, kUntouched));
+            EXPECT_EQ(memory, std::vector<uint32_t>(static_cast<size_t>(pitch) * 2, kUntouched));
             continue;
         }
         EXPECT_TRUE(read.argb.empty());
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < kPitch; ++x) {
+            for (int x = 0; x < pitch; ++x) {
                 const bool inside = x < read.width && y < read.height;
-                EXPECT_EQ(memory[y * kPitch + x], inside ? (*c.want)[y * read.width + x] : kUntouched) << x << "," << y;
+                EXPECT_EQ(memory[y * pitch + x], inside ? (*c.want)[y * read.width + x] : kUntouched) << x << "," << y;
             }
     }
 }
