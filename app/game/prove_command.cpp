@@ -15,7 +15,7 @@ ProveCommand::ProveCommand(CLI::App& app, std::filesystem::path contentRoot) : c
     command_ = app.add_subcommand("prove", "explore every reachable state of a room, headless: is it escapable, and from where not");
     command_->add_option("--room", room_, "the room to prove")->required();
     command_->add_option("--out", out_, "write the shortest escape found here, as a walkthrough file");
-    command_->add_option("--max-states", maxStates_, "explore at most this many state tables (default 20000)")->check(CLI::PositiveNumber);
+    command_->add_option("--max-states", maxStates_, "explore at most this many state tables (default " + std::to_string(maxStates_) + ")")->check(CLI::PositiveNumber);
     command_->add_option("--content-root", contentRoot_, "the built content (with app/ and rooms/)");
     command_->add_flag("--verbose", verbose_, "show the game's log lines too");
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game/escape_prover.h"
+
 namespace CLI {
 class App;
 }
@@ -23,7 +25,7 @@ private:
     CLI::App* command_ = nullptr;
     std::string room_;
     std::string out_;
-    int maxStates_ = 20000;
+    int maxStates_ = ProveOptions{}.maxStates;
     std::string contentRoot_;
     bool verbose_ = false;
 };

@@ -13,7 +13,7 @@ namespace Quillon::Game {
 SoakCommand::SoakCommand(CLI::App& app, std::filesystem::path contentRoot) : contentRoot_(contentRoot.string()) {
     command_ = app.add_subcommand("soak", "tap a room at random, headless, and fail on an error, a crash or a stuck room");
     command_->add_option("--room", room_, "the room to play (from its title)")->required();
-    command_->add_option("--taps", taps_, "how many taps (default 1000)")->check(CLI::PositiveNumber);
+    command_->add_option("--taps", taps_, "how many taps (default " + std::to_string(taps_) + ")")->check(CLI::PositiveNumber);
     command_->add_option("--seed", seed_, "the seed of the random steps (the same seed plays the same steps)");
     command_->add_option("--data-dir", dataDir_, "data folder to play on (default: a fresh one)");
     command_->add_option("--content-root", contentRoot_, "the built content (with app/ and rooms/)");

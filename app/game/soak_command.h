@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game/soak.h"
+
 namespace CLI {
 class App;
 }
@@ -22,8 +24,8 @@ public:
 private:
     CLI::App* command_ = nullptr;
     std::string room_;
-    int taps_ = 1000;
-    uint64_t seed_ = 1;
+    int taps_ = SoakOptions{}.taps;
+    uint64_t seed_ = SoakOptions{}.seed;
     std::string dataDir_;
     std::string contentRoot_;
     bool verbose_ = false;

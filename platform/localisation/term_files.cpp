@@ -1,9 +1,11 @@
 #include "platform/localisation/term_files.h"
 
-#include <simdjson.h>
+#include "platform/content/content_error.h"
+#include "platform/content/json_document.h"
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -26,7 +28,6 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
         // A link could lead out of the content folder, so term files are read only as plain files.
         if (entry.path().extension() == ".json" && !entry.is_symlink(ec) && entry.is_regular_file(ec)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    simdjson::dom::parser parser;
     for (const auto& file : files) {
         const std::string language = file.stem().string();
         std::ifstream in(file, std::ios::binary);
@@ -37,31 +38,33 @@ TermFolder ReadTermFolder(const std::filesystem::path& folder, std::vector<TermP
             continue;
         }
         // The term files of every language are read when the first label is made, on the way
-        // to the first frame: simdjson reads them several times faster than a general JSON tree.
-        simdjson::dom::element json;
-        if (const auto error = parser.parse(text.str()).get(json)) {
-            problems.push_back({"", language, file, std::string("not valid JSON: ") + simdjson::error_message(error)});
+        // to the first frame: through the content's compact JSON document, not a general tree.
+        std::optional<JsonDocument> json;
+        try {
+            json = JsonDocument::Parse(text.str(), file.string());
+        } catch (const ContentError& e) {
+            // The problem names its file itself.
+            const std::string prefix = file.string() + ": ";
+            std::string message = e.what();
+            if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
+            problems.push_back({"", language, file, message});
             continue;
         }
-        simdjson::dom::object object;
-        if (json.get(object)) {
+        const JsonView object = json->View();
+        if (!object.IsObject()) {
             problems.push_back({"", language, file, "must be one object from term to text"});
             continue;
         }
         auto& texts = result.texts[language];
         result.files[language] = file;
-        // Of a term given twice, the last value counts; faults are listed in the order of the terms.
+        // Of a term given twice the document keeps the last value; faults are listed in the order
+        // of the terms.
         std::set<std::string> notTexts;
-        for (const auto [key, value] : object) {
-            std::string term(key);
-            std::string_view translated;
-            if (value.get(translated)) {
-                texts.erase(term);
-                notTexts.insert(std::move(term));
-            } else {
-                notTexts.erase(term);
-                texts[std::move(term)] = std::string(translated);
-            }
+        for (const JsonMember& member : object.Members()) {
+            if (member.value.IsString())
+                texts[std::string(member.key)] = std::string(member.value.String());
+            else
+                notTexts.emplace(member.key);
         }
         for (const std::string& term : notTexts)
             problems.push_back({term, language, file, "the " + language + " text of the term '" + term + "' is not a text"});

@@ -1,15 +1,16 @@
 #include "platform/remote/content_manifest.h"
 
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_store.h"
+#include "platform/content/json_document.h"
 
 namespace Quillon::Platform {
 
@@ -45,60 +46,34 @@ bool IsPlainFileName(const std::string& s) {
     throw ContentError(std::string(ContentManifest::kFileName) + ": " + field + ": " + message);
 }
 
-// The manifest is parsed at every start, before the first frame: simdjson's document parser
-// reads it several times faster than a general JSON tree.
-using simdjson::dom::element;
-using simdjson::dom::element_type;
-
-// What a value is, in the words of the messages.
-const char* TypeName(element value) {
-    switch (value.type()) {
-        case element_type::OBJECT: return "object";
-        case element_type::ARRAY: return "array";
-        case element_type::STRING: return "string";
-        case element_type::BOOL: return "boolean";
-        case element_type::NULL_VALUE: return "null";
-        default: return "number";
-    }
-}
-
-// Of a field given twice, the last counts, as in any JSON reader.
-std::optional<element> Find(simdjson::dom::object object, std::string_view name) {
-    std::optional<element> found;
-    for (const auto [key, value] : object)
-        if (key == name) found = value;
-    return found;
-}
-
-element Field(simdjson::dom::object object, const std::string& path, const char* name) {
-    const auto value = Find(object, name);
+// The manifest is parsed at every start, before the first frame, so it is read through the
+// content's compact JSON document (a field given twice counts with its last value).
+JsonView Field(JsonView object, const std::string& path, const char* name) {
+    const auto value = object.Find(name);
     if (!value) Fail(path + name, "missing");
     return *value;
 }
 
-std::string Text(simdjson::dom::object object, const std::string& path, const char* name) {
-    const element value = Field(object, path, name);
-    std::string_view text;
-    if (value.get(text)) Fail(path + name, std::string("expected text, found ") + TypeName(value));
-    return std::string(text);
+std::string Text(JsonView object, const std::string& path, const char* name) {
+    const JsonView value = Field(object, path, name);
+    if (!value.IsString()) Fail(path + name, std::string("expected text, found ") + value.TypeName());
+    return std::string(value.String());
 }
 
-int64_t Integer(simdjson::dom::object object, const std::string& path, const char* name) {
-    const element value = Field(object, path, name);
-    int64_t number = 0;
-    if (value.get(number)) Fail(path + name, std::string("expected a whole number, found ") + TypeName(value));
-    return number;
+int64_t Integer(JsonView object, const std::string& path, const char* name) {
+    const JsonView value = Field(object, path, name);
+    if (!value.IsInteger() || (value.IsUnsigned() && value.Unsigned() > static_cast<unsigned long long>(INT64_MAX)))
+        Fail(path + name, std::string("expected a whole number, found ") + value.TypeName());
+    return value.Integer();
 }
 
-std::vector<std::string> Texts(simdjson::dom::object object, const std::string& path, const char* name) {
-    const element value = Field(object, path, name);
-    simdjson::dom::array list;
-    if (value.get(list)) Fail(path + name, std::string("expected a list of texts, found ") + TypeName(value));
+std::vector<std::string> Texts(JsonView object, const std::string& path, const char* name) {
+    const JsonView value = Field(object, path, name);
+    if (!value.IsArray()) Fail(path + name, std::string("expected a list of texts, found ") + value.TypeName());
     std::vector<std::string> out;
-    for (const element entry : list) {
-        std::string_view text;
-        if (entry.get(text)) Fail(path + name, std::string("expected a list of texts, found an entry of ") + TypeName(entry));
-        out.emplace_back(text);
+    for (const JsonView entry : value.Elements()) {
+        if (!entry.IsString()) Fail(path + name, std::string("expected a list of texts, found an entry of ") + entry.TypeName());
+        out.emplace_back(entry.String());
     }
     return out;
 }
@@ -115,22 +90,18 @@ std::string FormatUtc(std::chrono::system_clock::time_point time) {
 }
 
 ContentManifest ContentManifest::Parse(const std::string& json) {
-    simdjson::dom::parser parser;
-    element document;
-    if (const auto error = parser.parse(json).get(document))
-        throw ContentError(std::string(kFileName) + ": not valid JSON: " + simdjson::error_message(error));
-    simdjson::dom::object root;
-    if (document.get(root)) Fail("(root)", "expected an object");
+    const JsonDocument document = JsonDocument::Parse(json, kFileName);
+    const JsonView root = document.View();
+    if (!root.IsObject()) Fail("(root)", "expected an object");
     ContentManifest m;
     m.manifestVersion = Integer(root, "", "manifestVersion");
     m.expires = Text(root, "", "expires");
     if (!ParseUtc(m.expires)) Fail("expires", "expected a UTC time like 2030-01-31T00:00:00Z, found '" + m.expires + "'");
-    simdjson::dom::array bundles;
-    if (Field(root, "", "bundles").get(bundles)) Fail("bundles", "expected a list");
-    for (const element entry : bundles) {
+    const JsonView bundles = Field(root, "", "bundles");
+    if (!bundles.IsArray()) Fail("bundles", "expected a list");
+    for (const JsonView b : bundles.Elements()) {
         const std::string path = "bundles[" + std::to_string(m.bundles.size()) + "].";
-        simdjson::dom::object b;
-        if (entry.get(b)) Fail(path.substr(0, path.size() - 1), "expected an object");
+        if (!b.IsObject()) Fail(path.substr(0, path.size() - 1), "expected an object");
         BundleEntry e;
         e.file = Text(b, path, "file");
         if (!IsPlainFileName(e.file)) Fail(path + "file", "'" + e.file + "' is not a plain file name");
@@ -143,7 +114,7 @@ ContentManifest ContentManifest::Parse(const std::string& json) {
         e.addresses = Texts(b, path, "addresses");
         for (const auto& address : e.addresses)
             if (!ContentStore::IsSafeAddress(address)) Fail(path + "addresses", "'" + address + "' is not a valid content address");
-        if (Find(b, "dependencies")) e.dependencies = Texts(b, path, "dependencies");
+        if (b.Contains("dependencies")) e.dependencies = Texts(b, path, "dependencies");
         m.bundles.push_back(std::move(e));
     }
     for (size_t i = 0; i < m.bundles.size(); ++i)
