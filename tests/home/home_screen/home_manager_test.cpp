@@ -82,7 +82,13 @@ TEST_F(HomeManagerTest, TheCatalogueTheKeyGrantAndTheContentManifestAreAskedForA
     server.Serve("/game_info.json", slow);
     OpenHome();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((server.RequestCount("/manifest.json") == 0 || server.RequestCount("/get_key_num.json") == 0) && std::chrono::steady_clock::now() < end) {
+    // Each request is counted when the server has read it, so wait for all four, in whatever order they come.
+    const auto allAsked = [&] {
+        for (const char* path : {"/game_info.json", "/get_key_num.json", "/manifest.json", "/manifest.json.sig"})
+            if (server.RequestCount(path) == 0) return false;
+        return true;
+    };
+    while (!allAsked() && std::chrono::steady_clock::now() < end) {
         t.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
