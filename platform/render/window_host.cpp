@@ -11,6 +11,7 @@
 #include "platform/device/device_services.h"
 #include "platform/input/keyboard_input.h"
 #include "platform/render/image_library.h"
+#include "platform/render/pixel_memory.h"
 #include "platform/render/scene_renderer.h"
 
 namespace Quillon::Platform {
@@ -40,6 +41,7 @@ bool InitVideo() {
 }  // namespace
 
 WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) : pauseOnFocusLoss_(options.pauseOnFocusLoss) {
+    UseLargePagesForSdlPixels();
     // Touches arrive as touches only; the synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
