@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/room/allocation_count.h"
 #include "common/audio/audio_manager.h"
 #include "common/escape_room/move/move_handler.h"
 #include "common/escape_room/move/register_move.h"
@@ -164,7 +165,8 @@ BENCHMARK(BM_TapObjectThroughPointer)->Unit(benchmark::kMicrosecond);
 
 // A move: the next view of N objects created, the current one destroyed at the end of the
 // frame, and the new view started in the frame after. Linear when 5,000 cost about ten times 500.
-// `heap_per_object` is the heap in use, once both views were shown, divided by the view's objects.
+// `heap_per_object` is the heap in use, once both views were shown, divided by the view's objects;
+// `allocations_per_object` the blocks one move asks the heap for, divided by the view's objects.
 // Both views are moved to once first, so each move times building a view and not reading its
 // template (which the content store keeps after the first read).
 void BM_MoveView(benchmark::State& state) {
@@ -185,7 +187,10 @@ void BM_MoveView(benchmark::State& state) {
     // in memory (its objects and the two templates), which decides whether a move stays in cache.
     const struct mallinfo2 heap = mallinfo2();
     state.counters["heap_per_object"] = static_cast<double>(heap.uordblks + heap.hblkhd) / static_cast<double>(state.range(0));
+    const long long allocationsBefore = Bench::AllocationCount();
     for (auto _ : state) move();
+    state.counters["allocations_per_object"] = static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
+                                               static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
     if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
 }
 BENCHMARK(BM_MoveView)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
