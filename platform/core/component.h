@@ -70,7 +70,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
     bool ended_ = false;      // its destroyed step has run; only the memory is left
-    LifeToken life_ = MakeLifeToken();
+    LifeToken life_;
     SubscriptionBag subscriptions_;
 };
 

@@ -134,7 +134,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     SubscriptionBag subscriptions_;
-    LifeToken life_ = MakeLifeToken();
+    LifeToken life_;
 };
 
 }  // namespace Quillon::Platform

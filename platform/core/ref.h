@@ -2,16 +2,12 @@
 // been destroyed, so game code can hold references across frames without dangling.
 #pragma once
 
-#include <memory>
 #include <stdexcept>
+#include <type_traits>
+
+#include "platform/core/life_token.h"
 
 namespace Quillon::Platform {
-
-// Every scene object and component owns one token; handles keep a weak view of it.
-using LifeToken = std::shared_ptr<const char>;
-using WeakLife = std::weak_ptr<const char>;
-
-inline LifeToken MakeLifeToken() { return std::make_shared<const char>('\0'); }
 
 class MissingReferenceError : public std::logic_error {
 public:

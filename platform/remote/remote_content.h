@@ -135,7 +135,7 @@ private:
     bool manifestChecked_ = false;               // this run's fetch reached a decision
     std::unique_ptr<Impl> impl_;
     // Callbacks that may run after the service is gone check this first; it goes first.
-    LifeToken life_ = MakeLifeToken();
+    LifeToken life_;
 };
 
 template <class T>

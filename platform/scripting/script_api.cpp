@@ -156,7 +156,7 @@ void ScriptCall::PushObject(void* object, const ScriptClass& cls, WeakLife life)
     // to every event makes no garbage, and garbage userdata wait for their finalizers.
     if (lua_rawgetp(L, cache, object) == LUA_TUSERDATA) {
         const LuaBridge::NativeObject* held = LuaBridge::ToNative(L, -1);
-        if (held && !held->life.expired() && !held->life.owner_before(life) && !life.owner_before(held->life)) {
+        if (held && !held->life.expired() && held->life == life) {
             lua_replace(L, metatable);
             lua_settop(L, metatable);
             return;
