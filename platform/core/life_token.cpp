@@ -10,6 +10,13 @@ namespace {
 
 using Slot = std::atomic<uint64_t>;
 
+// A free slot and the count its next token takes: kept beside it, so making a token reads no slot
+// (the slot just ended may be far out of cache by then), only ending one writes it.
+struct FreeSlot {
+    Slot* slot;
+    uint64_t count;
+};
+
 // Free slots move between a thread's own list and the shared one in batches, so making and ending
 // tokens takes no lock on the way; a thread hands back what it holds beyond two batches (a loader
 // thread that makes the tokens the main thread ends would otherwise grow the table for ever).
@@ -19,21 +26,21 @@ constexpr size_t kBlockSlots = 4096;
 struct SharedSlots {
     std::mutex mutex;
     std::vector<std::unique_ptr<Slot[]>> blocks;
-    std::vector<Slot*> free;
+    std::vector<FreeSlot> free;
 
     // Moves up to `count` free slots (at least one) to the end of `into`.
-    void Take(std::vector<Slot*>& into, size_t count) {
+    void Take(std::vector<FreeSlot>& into, size_t count) {
         std::lock_guard lock(mutex);
         if (free.empty()) {
             blocks.push_back(std::make_unique<Slot[]>(kBlockSlots));  // every count starts at 0
             Slot* block = blocks.back().get();
-            for (size_t i = kBlockSlots; i-- > 0;) free.push_back(block + i);
+            for (size_t i = kBlockSlots; i-- > 0;) free.push_back({block + i, 0});
         }
         const size_t n = std::min(count, free.size());
         into.insert(into.end(), free.end() - static_cast<std::ptrdiff_t>(n), free.end());
         free.resize(free.size() - n);
     }
-    void Give(Slot* const* first, size_t n) {
+    void Give(const FreeSlot* first, size_t n) {
         std::lock_guard lock(mutex);
         free.insert(free.end(), first, first + n);
     }
@@ -46,7 +53,7 @@ SharedSlots& Shared() {
 }
 
 struct LocalSlots {
-    std::vector<Slot*> free;
+    std::vector<FreeSlot> free;
     ~LocalSlots();
 };
 thread_local LocalSlots t_local;
@@ -62,27 +69,30 @@ LocalSlots::~LocalSlots() {
 }  // namespace
 
 LifeToken::LifeToken() {
+    FreeSlot taken;
     if (t_localGone) {
-        std::vector<Slot*> one;
+        std::vector<FreeSlot> one;
         Shared().Take(one, 1);
-        slot_ = one.back();
+        taken = one.back();
     } else {
-        std::vector<Slot*>& free = t_local.free;
+        std::vector<FreeSlot>& free = t_local.free;
         if (free.empty()) Shared().Take(free, kBatch);
-        slot_ = free.back();
+        taken = free.back();
         free.pop_back();
     }
-    count_ = slot_->load(std::memory_order_relaxed);
+    slot_ = taken.slot;
+    count_ = taken.count;
 }
 
 LifeToken::~LifeToken() {
-    slot_->store(count_ + 1, std::memory_order_release);
+    const FreeSlot ended{slot_, count_ + 1};
+    slot_->store(ended.count, std::memory_order_release);
     if (t_localGone) {
-        Shared().Give(&slot_, 1);
+        Shared().Give(&ended, 1);
         return;
     }
-    std::vector<Slot*>& free = t_local.free;
-    free.push_back(slot_);
+    std::vector<FreeSlot>& free = t_local.free;
+    free.push_back(ended);
     if (free.size() > 2 * kBatch) {
         // The slots ended longest ago go; the ones just ended are reused first, while in cache.
         const size_t extra = free.size() - kBatch;
