@@ -16,6 +16,7 @@ public:
     explicit ContentError(const std::string& message) : std::runtime_error(Printable(message)) {}
 };
 
+class AuthoredPool;
 class ContentSource;
 
 // Where the loader is while reading a file: "file: object path: field: message".
@@ -24,6 +25,7 @@ struct ReadContext {
     std::string objectPath;
     std::vector<std::string> fields;
     ContentSource* content = nullptr;  // loads asset fields; absent when parsing text alone
+    AuthoredPool* authored = nullptr;  // the file's Authored values, shared by equal JSON; absent: none shared
 
     [[noreturn]] void Fail(const std::string& message) const;
     std::string Where() const;

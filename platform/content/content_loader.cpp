@@ -81,6 +81,7 @@ public:
     Parser(std::string file, ContentSource* content) {
         ctx_.file = std::move(file);
         ctx_.content = content;
+        ctx_.authored = &authored_;
     }
 
     // The objects and levels that the file's objects build, templates expanded.
@@ -247,6 +248,7 @@ private:
         return proto;
     }
 
+    AuthoredPool authored_;  // the file's document outlives the parser, so the pool's views stay valid
     ReadContext ctx_;
     std::set<std::string> ids_;
     size_t objects_ = 0;

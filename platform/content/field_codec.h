@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "platform/content/authored_pool.h"
 #include "platform/content/content_error.h"
 #include "platform/content/json_value.h"
 #include "platform/content/json_view.h"
@@ -380,10 +382,20 @@ struct FieldCodec<Authored<T>> : NoRefs {
     static_assert(!FieldCodec<T>::hasRefs, "an Authored value is shared by all instances and cannot hold #id references");
     static std::string Kind() { return FieldCodec<T>::Kind(); }
     static JsonValue Schema() { return detail::SchemaOf<T>(); }
+    // Equal JSON in one file reads as one shared value: reading it again would give an equal
+    // value (an Authored value holds no #id references, and assets load once per address).
     static void Read(JsonView j, Authored<T>& v, ReadContext& ctx) {
+        const size_t hash = ctx.authored ? AuthoredPool::HashOf(j) : 0;
+        if (ctx.authored) {
+            if (std::shared_ptr<const void> read = ctx.authored->Find(typeid(T), j, hash)) {
+                v = Authored<T>(std::static_pointer_cast<const T>(std::move(read)));
+                return;
+            }
+        }
         T value;
         FieldCodec<T>::Read(j, value, ctx);
         v = Authored<T>(std::move(value));
+        if (ctx.authored) ctx.authored->Keep(typeid(T), j, hash, v.Shared());
     }
 };
 

@@ -191,6 +191,59 @@ TEST_F(ContentTest, AnAuthoredFieldIsSharedByEveryInstanceAndReadsAsItsValue) {
     }
 }
 
+// Objects of one file that repeat an Authored value word for word share the value read first
+// (keys may come in any order); any difference in content, or another field type, reads its own.
+// Another file, like a reload of the same one, never shares with the first.
+TEST_F(ContentTest, EqualAuthoredValuesOfOneFileAreReadOnce) {
+    struct Lamp : Component {
+        Authored<std::vector<std::vector<Cond>>> whenOn;
+        Authored<std::vector<std::string>> watched;
+    };
+    ComponentBuilder<Lamp>("Lamp", "Tests.Lamp").Field("whenOn", &Lamp::whenOn).Field("watched", &Lamp::watched).Register();
+    const auto file = [](const std::string& first, const std::string& second) {
+        return R"({"name": "Room", "children": [{"name": "A", "components": [{"type": "Lamp", )" + first +
+               R"(}]}, {"name": "B", "components": [{"type": "Lamp", )" + second + "}]}]}";
+    };
+    const auto lamp = [](const Template& read, size_t child) -> const Lamp& {
+        return static_cast<const Lamp&>(*read.root.children[child].components[0].value);
+    };
+    const std::string on = R"("whenOn": [[{"stateName": "Dark", "stateNum": 1}, {"stateName": "Power", "stateNum": 2}]])";
+    struct Case {
+        const char* what;
+        std::string second;
+        bool shared;
+        std::vector<std::string> secondNames;  // what B reads
+    } cases[] = {
+        {"the same text", on, true, {"Dark", "Power"}},
+        {"keys in another order",
+         R"("whenOn": [[{"stateNum": 1, "stateName": "Dark"}, {"stateNum": 2, "stateName": "Power"}]])", true, {"Dark", "Power"}},
+        {"another number", R"("whenOn": [[{"stateName": "Dark", "stateNum": 1}, {"stateName": "Power", "stateNum": 3}]])", false,
+         {"Dark", "Power"}},
+        {"another name", R"("whenOn": [[{"stateName": "Dark", "stateNum": 1}, {"stateName": "Powe", "stateNum": 2}]])", false,
+         {"Dark", "Powe"}},
+        {"the conditions swapped", R"("whenOn": [[{"stateName": "Power", "stateNum": 2}, {"stateName": "Dark", "stateNum": 1}]])",
+         false, {"Power", "Dark"}},
+        {"one condition fewer", R"("whenOn": [[{"stateName": "Dark", "stateNum": 1}]])", false, {"Dark"}},
+    };
+    for (const Case& c : cases) {
+        const Template read = ParseTemplate(file(on, c.second), "Room.json");
+        EXPECT_EQ(&*lamp(read, 0).whenOn == &*lamp(read, 1).whenOn, c.shared) << c.what;
+        std::vector<std::string> names;
+        for (const Cond& cond : (*lamp(read, 1).whenOn)[0]) names.push_back(cond.stateName);
+        EXPECT_EQ(names, c.secondNames) << c.what;
+    }
+
+    // The same JSON in fields of two types: each reads its own type.
+    const Template mixed = ParseTemplate(file(R"("whenOn": [], "watched": [])", R"("whenOn": [], "watched": ["Dark"])"), "Room.json");
+    EXPECT_NE(static_cast<const void*>(&*lamp(mixed, 0).whenOn), static_cast<const void*>(&*lamp(mixed, 0).watched));
+    EXPECT_TRUE(lamp(mixed, 0).watched->empty());
+    EXPECT_EQ(*lamp(mixed, 1).watched, std::vector<std::string>{"Dark"});
+
+    const Template first = ParseTemplate(file(on, on), "Room.json");
+    const Template reloaded = ParseTemplate(file(on, on), "Room.json");
+    EXPECT_NE(&*lamp(first, 0).whenOn, &*lamp(reloaded, 0).whenOn);
+}
+
 // The copy composed at registration moves authored fields that touch as one run and must leave
 // every byte beside them alone: run-time members between authored ones, fields registered out of
 // order or under two names, members of base classes, and a type whose Component part is not at
