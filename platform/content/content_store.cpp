@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
@@ -42,9 +43,14 @@ void ContentStore::RemoveFolder(const std::filesystem::path& folder) {
 bool ContentStore::IsSafeAddress(const std::string& address) {
     if (address.empty() || address.front() == '/' || address.find('\\') != std::string::npos) return false;
     if (address.find('\0') != std::string::npos) return false;
-    const std::filesystem::path p(address);
-    for (const auto& part : p)
+    // Part by part between the slashes, without building a path: a signed manifest names every
+    // address of every bundle, and all of them are checked on the way to the first frame.
+    for (size_t start = 0; start <= address.size();) {
+        const size_t end = std::min(address.find('/', start), address.size());
+        const std::string_view part = std::string_view(address).substr(start, end - start);
         if (part == ".." || part == ".") return false;
+        start = end + 1;
+    }
     return true;
 }
 

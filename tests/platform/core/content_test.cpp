@@ -440,6 +440,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"control characters in a name", R"({"objects": [{"name": "A\u0000\nB", "components": [{"type": "Nope"}]}]})",
                 "Scenes/Bad.json: A\\x00\\nB: unknown component type 'Nope'"}));
 
+TEST(ContentAddress, OnlyRelativeAddressesThatStayInsideAreSafe) {
+    const std::pair<std::string, bool> cases[] = {
+        {"room/Scenes/Title", true}, {"Title", true}, {"room//Scenes", true}, {"room/Scenes/", true},
+        {".hidden/a", true}, {"a/..b", true}, {"a/b..", true}, {"a/.../b", true},
+        {"", false}, {"/abs/path", false}, {"..", false}, {".", false}, {"../etc/passwd", false},
+        {"room/../../evil", false}, {"room/..", false}, {"./room", false}, {"room/./x", false}, {"room/.", false},
+        {"room\\..\\x", false}, {std::string("room/T\0x", 8), false},
+    };
+    for (const auto& [address, safe] : cases) EXPECT_EQ(ContentStore::IsSafeAddress(address), safe) << address;
+}
+
 TEST_F(ContentTest, MissingAndUnsafeAddressesAreContentErrors) {
     EXPECT_THROW(t.content.LoadTemplate("Nowhere"), ContentError);
     EXPECT_THROW(t.content.LoadScene("../etc/passwd"), ContentError);
