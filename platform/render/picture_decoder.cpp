@@ -109,24 +109,34 @@ DecodedPicture DecodePicture(const Texture& texture, int width, int height, cons
     return out;
 }
 
-void DecodePictures(std::vector<DecodeJob>& jobs) {
+PictureDecoding::PictureDecoding(std::vector<DecodeJob> jobs) : jobs_(std::move(jobs)) {
     // The largest first, so that the last one taken up is a small one.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const DecodeJob& a, const DecodeJob& b) {
+    std::stable_sort(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
         return static_cast<long long>(a.texture->width) * a.texture->height > static_cast<long long>(b.texture->width) * b.texture->height;
     });
     long long pixels = 0;
-    for (const DecodeJob& job : jobs) pixels += static_cast<long long>(job.texture->width) * job.texture->height;
+    for (const DecodeJob& job : jobs_) pixels += static_cast<long long>(job.texture->width) * job.texture->height;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<unsigned>(
-        std::clamp<long long>(pixels / kPixelsPerThread, 1, std::min<long long>({static_cast<long long>(jobs.size()), cores, kMaxThreads})));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].result = DecodePicture(*jobs[i].texture, jobs[i].width, jobs[i].height, &jobs[i].target);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
+    const auto threads = std::clamp<long long>(pixels / kPixelsPerThread, 1, std::min<long long>({static_cast<long long>(jobs_.size()), cores, kMaxThreads}));
+    if (jobs_.empty()) return;
+    for (long long i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+PictureDecoding::~PictureDecoding() {
+    for (std::thread& t : threads_)
+        if (t.joinable()) t.join();
+}
+
+void PictureDecoding::Work() {
+    for (size_t i = next_++; i < jobs_.size(); i = next_++)
+        jobs_[i].result = DecodePicture(*jobs_[i].texture, jobs_[i].width, jobs_[i].height, &jobs_[i].target);
+}
+
+std::vector<DecodeJob>& PictureDecoding::Finish() {
+    Work();
+    for (std::thread& t : threads_)
+        if (t.joinable()) t.join();
+    return jobs_;
 }
 
 }  // namespace Quillon::Platform

@@ -3,8 +3,10 @@
 // the pictures a frame needs side by side on several threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/png_rows.h"
@@ -40,7 +42,24 @@ struct DecodeJob {
     DecodedPicture result;
 };
 
-// Decodes every job, on a few threads when there are several.
-void DecodePictures(std::vector<DecodeJob>& jobs);
+// Decodes jobs side by side on threads of its own from the moment it is made, while the caller
+// goes on with other work (the frame's text); Finish takes up on the calling thread what no
+// thread has started yet and waits for the rest.
+class PictureDecoding {
+public:
+    explicit PictureDecoding(std::vector<DecodeJob> jobs);
+    ~PictureDecoding();  // waits for the threads, when Finish was not reached
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    // The jobs, each with its result.
+    std::vector<DecodeJob>& Finish();
+
+private:
+    void Work();
+    std::vector<DecodeJob> jobs_;
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace Quillon::Platform

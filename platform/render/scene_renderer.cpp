@@ -91,6 +91,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::vector<FontFace> fonts
 }
 
 SceneRenderer::~SceneRenderer() {
+    decoding_.reset();
     DropDecodedAhead();
     for (auto& [key, t] : shaped_)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -595,6 +596,7 @@ struct SceneRenderer::Command {
     Color color;
     int clip[4] = {0, 0, 0, 0};
     bool background = false;
+    bool label = false;  // a text label's (or its shadow's): not drawn while it has no text image
     bool shown = true;
 };
 
@@ -608,7 +610,16 @@ struct PixelBox {
 PixelBox BoxOf(const int r[4]) { return {r[0], r[1], r[0] + r[2], r[1] + r[3]}; }
 }  // namespace
 
-void SceneRenderer::DecodeAhead(Vector2 screen) {
+// Pictures decoding on other threads while the frame's labels are made, with the software
+// textures they go into (locked until the decoding is done).
+struct SceneRenderer::DecodingAhead {
+    DecodingAhead(std::vector<DecodeJob> jobs, std::map<const Texture*, SDL_Texture*> textures)
+        : into(std::move(textures)), decoding(std::move(jobs)) {}
+    std::map<const Texture*, SDL_Texture*> into;
+    PictureDecoding decoding;
+};
+
+void SceneRenderer::StartDecodeAhead(Vector2 screen) {
     frameScale_.clear();
     for (const Command& c : commands_) {
         if (!c.picture || !*c.picture || c.quad.source.w <= 0 || c.quad.source.h <= 0) continue;
@@ -646,10 +657,15 @@ void SceneRenderer::DecodeAhead(Vector2 screen) {
                 SDL_DestroyTexture(texture);
             }
         }
-    DecodePictures(jobs);
-    for (DecodeJob& job : jobs) {
+    decoding_ = std::make_unique<DecodingAhead>(std::move(jobs), std::move(into));
+}
+
+void SceneRenderer::FinishDecodeAhead() {
+    if (!decoding_) return;
+    const std::unique_ptr<DecodingAhead> decoding = std::move(decoding_);
+    for (DecodeJob& job : decoding->decoding.Finish()) {
         SDL_Texture* texture = nullptr;
-        if (const auto it = into.find(job.texture); it != into.end()) {
+        if (const auto it = decoding->into.find(job.texture); it != decoding->into.end()) {
             texture = it->second;
             SDL_UnlockTexture(texture);
             // Decoded elsewhere after all (the file's size differs from what the texture said), or not at all.
@@ -686,7 +702,7 @@ bool SceneRenderer::Cull(Vector2 screen, std::vector<DecodeJob>* ahead) {
                          static_cast<int>(std::ceil(maxX)) + 1, static_cast<int>(std::ceil(maxY)) + 1};
         touched = touched.Meet(whole);
         if (c.clip[2] > 0) touched = touched.Meet(BoxOf(c.clip));
-        c.shown = !touched.Empty() && ToSdl(c.color).a > 0;
+        c.shown = !touched.Empty() && ToSdl(c.color).a > 0 && !(c.label && !c.texture);
         for (const PixelBox& cover : covers)
             if (c.shown && touched.Inside(cover)) c.shown = false;
         if (!c.shown) continue;
@@ -752,7 +768,10 @@ bool SceneRenderer::Draw(const World& world, Vector2 screen) {
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.sortingOrder < b.sortingOrder; });
     for (const Root& root : roots) ListCanvas(*root.object, screen);
 
-    DecodeAhead(screen);
+    // The labels are made while the pictures decode: both are on the way to a new view's frame.
+    StartDecodeAhead(screen);
+    MakeLabels(screen);
+    FinishDecodeAhead();
     const bool covered = Cull(screen);
     // Decoded ahead for a picture that turned out hidden behind another decoded with it.
     DropDecodedAhead();
@@ -960,15 +979,15 @@ void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canva
     const Shadow* shadow = o.GetComponent<Shadow>();
     if (shadow && !shadow->Enabled()) shadow = nullptr;
     const Vector2 shadowOffset = shadow ? Vector2{shadow->effectDistance.x * canvasScale, -shadow->effectDistance.y * canvasScale} : Vector2{};
-    auto draw = [&](Quad q, const std::shared_ptr<const Texture>* picture, SDL_Texture* texture, Color color) {
+    auto draw = [&](Quad q, const std::shared_ptr<const Texture>* picture, Color color) {
         if (shadow) {
             Quad s = q;
             s.Offset(shadowOffset);
             Color sc = shadow->effectColor;
             sc.a *= color.a;
-            List(place(s), picture, texture, sc);
+            List(place(s), picture, nullptr, sc);
         }
-        List(place(q), picture, texture, color);
+        List(place(q), picture, nullptr, color);
     };
 
     if (image) {
@@ -982,10 +1001,15 @@ void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canva
         if (image->type == ImageType::Filled) q.FillFromLeft(std::clamp(image->fillAmount, 0.0f, 1.0f));
         Color color = image->color;
         color.a *= alpha;
-        draw(q, picture, nullptr, color);
+        draw(q, picture, color);
     }
     if (label) {
-        TextRequest request;
+        // Made after the pictures have started decoding (MakeLabels); listed here, in its place.
+        PendingLabel pending;
+        pending.object = &o;
+        pending.canvasScale = canvasScale;
+        pending.box = box;
+        TextRequest& request = pending.request;
         request.text = label->text;
         request.fontSize = label->fontSize;
         request.pixelsPerUnit = canvasScale;
@@ -995,16 +1019,46 @@ void SceneRenderer::ListElement(const GameObject& o, Vector2 screen, float canva
         request.lineSpacing = label->lineSpacing;
         request.boxWidth = box.width;
         request.boxHeight = box.height;
-        const TextImage& text = text_.Render(request);
-        if (text.missingGlyphs > 0 || text.overflows) textFaults_.push_back({o.Path(), label->text, text.missingGlyphs, text.overflows});
-        if (!text.texture) return;
-        Quad q = Quad::FromRect({std::round(box.x + text.offsetX), std::round(box.y + text.offsetY), static_cast<float>(text.width),
+        pending.color = label->color;
+        pending.color.a *= alpha;
+        if (shadow) {
+            pending.shadow = true;
+            pending.shadowOffset = shadowOffset;
+            pending.shadowColor = shadow->effectColor;
+            pending.shadowColor.a *= pending.color.a;
+        }
+        pending.command = commands_.size();
+        for (int i = pending.shadow ? 2 : 1; i > 0; --i) {
+            List({}, nullptr, nullptr, {});
+            commands_.back().label = true;
+        }
+        labels_.push_back(std::move(pending));
+    }
+}
+
+void SceneRenderer::MakeLabels(Vector2 screen) {
+    for (const PendingLabel& l : labels_) {
+        const TextImage& text = text_.Render(l.request);
+        if (text.missingGlyphs > 0 || text.overflows) textFaults_.push_back({l.object->Path(), l.request.text, text.missingGlyphs, text.overflows});
+        if (!text.texture) continue;  // its commands stay without a text image: not drawn
+        Quad q = Quad::FromRect({std::round(l.box.x + text.offsetX), std::round(l.box.y + text.offsetY), static_cast<float>(text.width),
                                  static_cast<float>(text.height)});
         q.source = {0, 0, static_cast<float>(text.width), static_cast<float>(text.height)};
-        Color color = label->color;
-        color.a *= alpha;
-        draw(q, nullptr, text.texture, color);
+        size_t at = l.command;
+        auto fill = [&](const Quad& quad, Color color) {
+            Command& c = commands_[at++];
+            c.quad = Placed(*l.object, screen, l.canvasScale, quad);
+            c.texture = text.texture;
+            c.color = color;
+        };
+        if (l.shadow) {
+            Quad s = q;
+            s.Offset(l.shadowOffset);
+            fill(s, l.shadowColor);
+        }
+        fill(q, l.color);
     }
+    labels_.clear();
 }
 
 }  // namespace Quillon::Platform

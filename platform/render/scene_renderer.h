@@ -111,8 +111,26 @@ private:
     // when opaque commands cover the whole screen. With `ahead`, decodes nothing: the pictures that
     // show as far as the pictures already decoded tell go there, to be decoded side by side first.
     bool Cull(Vector2 screen, std::vector<DecodeJob>* ahead = nullptr);
-    // Decodes side by side what the frame is going to need.
-    void DecodeAhead(Vector2 screen);
+    // Starts decoding side by side what the frame is going to need; Finish waits for it and keeps
+    // the pictures for the frame's culling to take.
+    void StartDecodeAhead(Vector2 screen);
+    void FinishDecodeAhead();
+    struct DecodingAhead;
+    std::unique_ptr<DecodingAhead> decoding_;
+    // A text label listed, whose text image is made once the pictures are decoding.
+    struct PendingLabel {
+        const GameObject* object = nullptr;
+        TextRequest request;
+        Rect box;
+        float canvasScale = 1;
+        Color color;
+        bool shadow = false;
+        Vector2 shadowOffset;
+        Color shadowColor;
+        size_t command = 0;  // its commands: the shadow's first, if any, then its own
+    };
+    std::vector<PendingLabel> labels_;
+    void MakeLabels(Vector2 screen);
     // Of a picture, or else of a text image `texture`.
     void AddOps(const Quad& quad, CachedTexture* picture, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);
     void DirectOps(const Quad& quad, SDL_Texture* texture, Color color, const int* clip, std::vector<DrawOp>& out);

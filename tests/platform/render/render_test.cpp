@@ -276,6 +276,52 @@ TEST_F(Offscreen, AStillFrameIsNotDrawnAgainAndHiddenPicturesAreNotDecoded) {
     EXPECT_TRUE(out.Draw(host->world()));
 }
 
+// Labels are made while the pictures of their frame decode on other threads, and drawn in their
+// place among them: over the picture behind, with their shadows, and their faults reported.
+TEST_F(Offscreen, LabelsMadeWhileTheirFramesPicturesDecodeAreDrawnInTheirPlace) {
+    Open(540, 960);
+    WritePng("Sprites/large", 1080, 1920);
+    MakeCamera({0, 0, 1, 1});
+    GameObject& canvas = MakeCanvas();
+    Image& back = MakeElement(canvas, "Back", {0, 0}, {1080, 1920}).AddComponent<Image>();
+    back.sprite = host->engine().content().LoadAsset<Sprite>("Sprites/large");
+    GameObject& title = MakeElement(canvas, "Title", {0, 400}, {800, 200});
+    TextLabel& text = title.AddComponent<TextLabel>();
+    text.text = "Title";
+    text.fontSize = 120;
+    Shadow& shadow = title.AddComponent<Shadow>();
+    shadow.effectColor = {1, 0, 0, 1};
+    shadow.effectDistance = {12, -12};
+    // An opaque picture over part of the title: the title's ink stops at its edge.
+    Image& over = MakeElement(canvas, "Over", {-200, 400}, {400, 200}).AddComponent<Image>();
+    over.sprite = White();
+    over.color = {0, 1, 0, 1};
+    TextLabel& cramped = MakeElement(canvas, "Cramped", {0, -600}, {60, 40}).AddComponent<TextLabel>();
+    cramped.text = "far too long for its box";
+    cramped.wrap = false;
+
+    SoftwareOutput out(content.Path(), 540, 960);
+    ASSERT_TRUE(out.Draw(host->world()));
+    EXPECT_EQ(out.scene->Decoded(), 2u);
+    ExpectPixel(out.At(10, 10), {255, 255, 255}, "the picture behind everything");
+    ExpectPixel(out.At(100, 280), {0, 255, 0}, "the picture over the title");
+    // The title's box on the screen: x 70..470, y 230..330; its right half is not covered.
+    int ink = 0, shadowed = 0;
+    for (int y = 230; y < 340; ++y)
+        for (int x = 270; x < 480; ++x) {
+            const Pixel p = out.At(x, y);
+            if (p.r < 100 && p.g < 100 && p.b < 100) ++ink;
+            if (p.r > 200 && p.g < 100 && p.b < 100) ++shadowed;
+        }
+    EXPECT_GT(ink, 300) << "the title over the picture behind";
+    EXPECT_GT(shadowed, 100) << "its shadow between them";
+    for (int y = 230; y < 330; ++y)
+        for (int x = 70; x < 270; ++x) ASSERT_EQ(out.At(x, y).g, 255) << "covered part of the title at " << x << ", " << y;
+    ASSERT_EQ(out.scene->TextFaults().size(), 1u);
+    EXPECT_EQ(out.scene->TextFaults()[0].objectPath, "Canvas/Cramped");
+    EXPECT_TRUE(out.scene->TextFaults()[0].overflows);
+}
+
 // A mask 400x400 units (200x200 pixels, x 170..370, y 380..580) holding a wide red bar (a plain
 // fill, y 405..455) and a wide green picture (y 505..555), and inside it a second mask (x 320..420,
 // y 460..500) that only its left half shares; scaled to half about its centre, the mask clips to
