@@ -28,6 +28,7 @@
 #include "platform/input/pointer_input.h"
 #include "platform/save/save_store.h"
 #include "platform/scene2d/components2d.h"
+#include "platform/scripting/room_script.h"
 
 namespace {
 
@@ -70,9 +71,49 @@ std::string Watcher(int i) {
          "rejudgeValidColliderStates": ["E3"]}]})";
 }
 
-std::string View(const std::string& name, const std::string& next, int objects) {
+// A room script the size of a sample room's: a table of handlers over a table of settings.
+constexpr const char* kLeverScript = R"(-- Levers that open a panel when set in the right order.
+local levers = {}
+
+local ORDER = { "LeverA", "LeverC", "LeverB", "LeverD" }
+local SOUNDS = { up = "bench/Audio/up", down = "bench/Audio/down", wrong = "bench/Audio/wrong" }
+
+local function position(name)
+    for i, lever in ipairs(ORDER) do
+        if lever == name then return i end
+    end
+    return nil
+end
+
+function levers.OnPushed(object)
+    local states = StateManager.Instance
+    local at = position(object.name)
+    if at == nil then return end
+    if states:GetFromAllStates("LeverStep") + 1 == at then
+        states:SetToAllStates("LeverStep", at)
+        AudioManager.Instance:SEPlayOneShot(SOUNDS.up)
+    else
+        states:SetToAllStates("LeverStep", 0)
+        AudioManager.Instance:SEPlayOneShot(SOUNDS.wrong)
+    end
+end
+
+function levers.OnClearMystery(object)
+    AudioManager.Instance:SEPlayOneShot(SOUNDS.down)
+end
+
+return levers
+)";
+
+// A view of `objects` watchers, the first `scripted` of which carry the lever script.
+std::string View(const std::string& name, const std::string& next, int objects, int scripted = 0) {
     std::string children;
-    for (int i = 0; i < objects; ++i) children += (i ? ",\n" : "") + Watcher(i);
+    for (int i = 0; i < objects; ++i) {
+        std::string watcher = Watcher(i);
+        if (i < scripted)
+            watcher.insert(watcher.rfind("]}"), R"(, {"type": "RoomScript", "script": "bench/Scripts/Levers"})");
+        children += (i ? ",\n" : "") + watcher;
+    }
     children += R"(, {"name": "Exit", "components": [{"type": "MoveHandler", "isCallAnotherScript": true, "nextRoom": "bench/)" + next + R"("}]})";
     return R"({"name": ")" + name + R"(", "components": [{"type": "RoomBase", "moveMode": "None"}], "children": [)" + children + "]}";
 }
@@ -95,8 +136,9 @@ std::string Scene(int objects) {
 // A headless world with the bench room's main scene loaded and its first view started.
 class BenchRoom {
 public:
-    explicit BenchRoom(int objectsPerView = kObjectsPerView)
+    explicit BenchRoom(int objectsPerView = kObjectsPerView, int scriptedPerView = 0)
         : host_(Platform::RunBuilder().DataFolder(dir_ / "data").ContentFolder(dir_).Build()) {
+        Platform::RegisterScriptingComponents();
         Platform::RegisterScene2dComponents();
         Platform::RegisterInputComponents();
         Platform::RegisterAudioComponents();
@@ -108,8 +150,9 @@ public:
         Common::Scripts::EscapeRoom::UI::RegisterRoomUiComponents();
         WritePng(dir_ / "bench" / "A.png");
         WritePng(dir_ / "bench" / "B.png");
-        Write(dir_ / "bench" / "ViewA.json", View("ViewA", "ViewB", objectsPerView));
-        Write(dir_ / "bench" / "ViewB.json", View("ViewB", "ViewA", objectsPerView));
+        Write(dir_ / "bench" / "Scripts" / "Levers.lua", kLeverScript);
+        Write(dir_ / "bench" / "ViewA.json", View("ViewA", "ViewB", objectsPerView, scriptedPerView));
+        Write(dir_ / "bench" / "ViewB.json", View("ViewB", "ViewA", objectsPerView, scriptedPerView));
         Write(dir_ / "bench" / "Scenes" / "Main.json", Scene(objectsPerView));
         GameManager::PlayingRoomId = "bench";
         if (!host_.LoadScene("bench/Scenes/Main")) throw std::runtime_error("the bench scene did not load");
@@ -194,5 +237,24 @@ void BM_MoveView(benchmark::State& state) {
     if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
 }
 BENCHMARK(BM_MoveView)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A move between two views of 50 objects, `range(0)` of which run a room script: each scripted
+// object of the new view runs its script's main chunk in the room's script state.
+void BM_MoveScriptedView(benchmark::State& state) {
+    BenchRoom room(kObjectsPerView, static_cast<int>(state.range(0)));
+    Platform::HeadlessHost& host = room.host();
+    Platform::LogCapture quiet;
+    bool onA = true;
+    for (auto _ : state) {
+        Platform::GameObject* exit = Platform::FindObjectByPath(host.world(), onA ? "ViewA/Exit" : "ViewB/Exit");
+        exit->GetComponent<Common::Scripts::EscapeRoom::Move::MoveHandler>()->MoveRoom();
+        host.Frames(2);
+        onA = !onA;
+        quiet.Clear();
+    }
+    if (Common::Scripts::Input::InputManager::Instance()->IsLoadingRoom()) state.SkipWithError("the gate stayed closed");
+    if (quiet.Contains("Room script")) state.SkipWithError("a script failed to load");
+}
+BENCHMARK(BM_MoveScriptedView)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
