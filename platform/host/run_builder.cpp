@@ -12,6 +12,8 @@
 #include "platform/push/desktop_push_messaging.h"
 #include "platform/remote/remote_content.h"
 #include "platform/save/save_store.h"
+#include "platform/scripting/compiled_scripts.h"
+#include "platform/scripting/room_script.h"
 #include "platform/tween/tween.h"
 
 namespace Quillon::Platform {
@@ -96,6 +98,8 @@ std::unique_ptr<Run> RunBuilder::Build() {
     run->content_ = std::make_unique<ContentStore>();
     for (auto& folder : contentFolders_) run->content_->AddFolder(folder);
     world.SetContentSource(run->content_.get());
+    run->Own<CompiledScripts>(std::make_unique<CompiledScripts>());
+    run->Own<RoomScriptStates>(std::make_unique<RoomScriptStates>());
     run->Own<Localisation>(std::make_unique<Localisation>(*run->content_));  // the content folders' term files
     run->Own<PointerInput>(std::make_unique<PointerInput>(world));
     HttpClient& http = run->Own<HttpClient>(std::make_unique<HttpClient>(world));

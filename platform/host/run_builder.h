@@ -3,10 +3,10 @@
 // the same order:
 //
 //   deployment settings, device, save store (in the device's data folder), analytics recorder,
-//   world, content folders, localisation, pointer input, HTTP client, remote content (the
-//   settings' content server, cached in the data folder), audio output, tweens, the ad network,
-//   keyboard input, screen capture, push messaging, then the services added with Add (in the
-//   order they were added).
+//   world, content folders, compiled room scripts, room script states, localisation, pointer
+//   input, HTTP client, remote content (the settings' content server, cached in the data folder),
+//   audio output, tweens, the ad network, keyboard input, screen capture, push messaging, then the
+//   services added with Add (in the order they were added).
 //
 // Ownership: the Run owns each of them, and each is the current instance of its service
 // (`T::Current()`) from the moment it is made until the run ends; nothing else installs services.

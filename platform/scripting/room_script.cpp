@@ -8,17 +8,14 @@ namespace Quillon::Platform {
 
 std::string RoomScript::RoomOf(const std::string& address) { return address.substr(0, address.find('/')); }
 
-std::shared_ptr<ScriptSandbox> RoomScript::FindRoomSandbox(const std::string& room) const {
-    std::shared_ptr<ScriptSandbox> found;
-    const auto visit = [&](const GameObject& o) {
-        for (RoomScript* other : o.GetComponents<RoomScript>())
-            if (other != this && other->sandbox_ && other->sandbox_->Name() == room) found = other->sandbox_;
-        return !found;
-    };
-    for (const Scene* scene : {&world().PersistentScene(), &world().ActiveScene()})
-        for (const auto& root : scene->roots)
-            if (!found) root->VisitDepthFirst(visit);
-    return found;
+std::shared_ptr<ScriptSandbox> RoomScriptStates::Of(const std::string& room) {
+    std::weak_ptr<ScriptSandbox>& slot = rooms_[room];
+    std::shared_ptr<ScriptSandbox> state = slot.lock();
+    if (!state) {
+        state = std::make_shared<ScriptSandbox>(room);
+        slot = state;
+    }
+    return state;
 }
 
 void RoomScript::OnCreated() {
@@ -26,15 +23,11 @@ void RoomScript::OnCreated() {
         Log::Error("RoomScript on '" + gameObject().Path() + "' names no script");
         return;
     }
-    const std::string room = RoomOf(script->address);
-    sandbox_ = FindRoomSandbox(room);
-    if (!sandbox_) {
-        try {
-            sandbox_ = std::make_shared<ScriptSandbox>(room);
-        } catch (const std::exception& e) {
-            Log::Error("Room script '" + script->address + "' failed to load: " + e.what());
-            return;
-        }
+    try {
+        sandbox_ = RoomScriptStates::Current().Of(RoomOf(script->address));
+    } catch (const std::exception& e) {
+        Log::Error("Room script '" + script->address + "' failed to load: " + e.what());
+        return;
     }
     handlers_ = sandbox_->Load(*script);
 }

@@ -4,11 +4,13 @@
 // ignored. The scripts of one room share one sandboxed state, which lives as long as any of them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/run_service.h"
 #include "platform/core/stream.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/script_sandbox.h"
@@ -36,11 +38,25 @@ protected:
     void OnDestroyed() override;
 
 private:
-    std::shared_ptr<ScriptSandbox> FindRoomSandbox(const std::string& room) const;
-
     std::shared_ptr<ScriptSandbox> sandbox_;
     std::optional<ScriptHandlers> handlers_;
     Subscription subscription_;
+};
+
+// The script state of each room while any of its scripts lives: a view's scripts join their
+// room's state through it instead of a walk over the scenes for each of them.
+class RoomScriptStates : public RunService<RoomScriptStates> {
+public:
+    static constexpr const char* kNoCurrent = "this run keeps no room script states";
+
+    RoomScriptStates() = default;
+
+    // The state of `room` that some script still holds, or a new one (throws when it cannot be
+    // set up).
+    std::shared_ptr<ScriptSandbox> Of(const std::string& room);
+
+private:
+    std::map<std::string, std::weak_ptr<ScriptSandbox>> rooms_;
 };
 
 // Registers RoomScript with the content loader.

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
+#include "platform/scripting/compiled_scripts.h"
 #include "platform/scripting/lua_bridge.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/platform_script_api.h"
@@ -242,15 +243,31 @@ void ReplaceGlobal(lua_State* L, const char* name, lua_CFunction replacement) {
 }
 
 struct LoadArgs {
-    const LuaScript* script;
+    const CompiledScript* compiled;
+    std::string_view bytecode;
+    const std::string* address;
+    int chunk;  // the main function already in the state (a registry reference), or LUA_NOREF
     int reference = -1;
 };
 
 int LoadBody(lua_State* L) {
     auto* a = static_cast<LoadArgs*>(lua_touserdata(L, 1));
-    const std::string chunkName = "@" + a->script->address;
-    if (luaL_loadbufferx(L, a->script->text.data(), a->script->text.size(), chunkName.c_str(), "t") != LUA_OK)
+    if (!a->compiled->Compiles()) {
+        lua_pushlstring(L, a->compiled->Error().data(), a->compiled->Error().size());
         return lua_error(L);
+    }
+    if (a->chunk != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, a->chunk);
+    } else {
+        // The only binary chunk a state ever loads: this program's own compilation of the text.
+        const std::string chunkName = "@" + *a->address;
+        if (luaL_loadbufferx(L, a->bytecode.data(), a->bytecode.size(), chunkName.c_str(), "b") != LUA_OK)
+            return lua_error(L);
+        lua_pushvalue(L, -1);
+        a->chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    // A main chunk has no upvalue but the globals, so each run of it makes the script's locals
+    // and handler table anew, as running a freshly loaded copy would.
     lua_call(L, 0, 1);
     if (!lua_istable(L, -1))
         return luaL_error(L, "the script returned %s instead of a table of handlers", luaL_typename(L, -1));
@@ -283,10 +300,22 @@ int CallBody(lua_State* L) {
     return 0;
 }
 
-int CompileOnly(lua_State* L) {
-    auto* a = static_cast<LuaScript*>(lua_touserdata(L, 1));
-    const std::string chunkName = "@" + a->address;
+struct CompileArgs {
+    std::string_view text;
+    const std::string* address;
+    std::string bytecode;
+};
+
+int AppendBytecode(lua_State*, const void* bytes, size_t size, void* bytecode) {
+    static_cast<std::string*>(bytecode)->append(static_cast<const char*>(bytes), size);
+    return 0;
+}
+
+int CompileBody(lua_State* L) {
+    auto* a = static_cast<CompileArgs*>(lua_touserdata(L, 1));
+    const std::string chunkName = "@" + *a->address;
     if (luaL_loadbufferx(L, a->text.data(), a->text.size(), chunkName.c_str(), "t") != LUA_OK) return lua_error(L);
+    lua_dump(L, AppendBytecode, &a->bytecode, 0);  // with its line information
     return 0;
 }
 
@@ -494,8 +523,22 @@ bool ScriptSandbox::Protected(int (*body)(lua_State*), void* args, const std::st
 }
 
 std::optional<ScriptHandlers> ScriptSandbox::Load(const LuaScript& script) {
-    LoadArgs args{&script};
-    if (!Protected(LoadBody, &args, script.address, nullptr)) {
+    const std::shared_ptr<const CompiledScript> compiled = CompiledScripts::Of(script.address, script.text);
+    const auto loaded = chunks_.find(compiled.get());
+    const bool inState = loaded != chunks_.end() && !loaded->second.compiled.expired();
+    LoadArgs args{compiled.get(), compiled->bytecode_, &script.address, inState ? loaded->second.reference : LUA_NOREF};
+    const bool ok = Protected(LoadBody, &args, script.address, nullptr);
+    if (!inState && args.chunk != LUA_NOREF && !broken_) {
+        // Compilations that no one keeps any more (a script's text before a reload, or one made
+        // without a run to keep it) will not be loaded again.
+        std::erase_if(chunks_, [&](const auto& entry) {
+            if (!entry.second.compiled.expired()) return false;
+            luaL_unref(L_, LUA_REGISTRYINDEX, entry.second.reference);
+            return true;
+        });
+        chunks_[compiled.get()] = {compiled, args.chunk};
+    }
+    if (!ok) {
         if (args.reference != -1) luaL_unref(L_, LUA_REGISTRYINDEX, args.reference);
         return std::nullopt;
     }
@@ -531,17 +574,27 @@ std::vector<std::string> ScriptSandbox::HandlerNames(const ScriptHandlers& handl
     return names;
 }
 
-std::optional<std::string> ScriptSandbox::CheckSyntax(std::string_view text, const std::string& address) {
+std::shared_ptr<const CompiledScript> ScriptSandbox::Compile(std::string_view text, const std::string& address) {
     Memory memory{0, ScriptLimits{}.memoryCap};
     lua_State* L = lua_newstate(&ScriptSandbox::Allocate, &memory);
-    if (!L) return "not enough memory to compile the script";
-    LuaScript script{address, std::string(text)};
-    lua_pushcfunction(L, CompileOnly);
-    lua_pushlightuserdata(L, &script);
-    std::optional<std::string> error;
-    if (lua_pcall(L, 1, 0, 0) != LUA_OK) error = ErrorText(L, -1);
+    if (!L) return std::shared_ptr<const CompiledScript>(new CompiledScript({}, "not enough memory to compile the script"));
+    CompileArgs args{text, &address, {}};
+    lua_pushcfunction(L, CompileBody);
+    lua_pushlightuserdata(L, &args);
+    std::string error;
+    if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+        error = ErrorText(L, -1);
+        if (error.empty()) error = "the script does not compile";
+        args.bytecode.clear();
+    }
     lua_close(L);
-    return error;
+    return std::shared_ptr<const CompiledScript>(new CompiledScript(std::move(args.bytecode), std::move(error)));
+}
+
+std::optional<std::string> ScriptSandbox::CheckSyntax(std::string_view text, const std::string& address) {
+    const std::shared_ptr<const CompiledScript> compiled = CompiledScripts::Of(address, text);
+    if (compiled->Compiles()) return std::nullopt;
+    return compiled->Error();
 }
 
 }  // namespace Quillon::Platform

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ struct lua_State;
 namespace Quillon::Platform {
 
 struct LuaScript;
+class CompiledScript;
 
 struct ScriptLimits {
     // Lua VM instructions one handler call (or running a script's main chunk) may execute.
@@ -50,8 +53,9 @@ public:
     const std::string& Name() const { return name_; }
     const ScriptLimits& Limits() const { return limits_; }
 
-    // Runs the script's main chunk; it must return a table of handlers. On failure (a runtime
-    // error, the budget, no table) the reason is logged and nothing is returned.
+    // Runs the script's main chunk (compiled once per run, see compiled_scripts.h); it must return
+    // a table of handlers. On failure (a runtime error, the budget, no table) the reason is logged
+    // and nothing is returned.
     std::optional<ScriptHandlers> Load(const LuaScript& script);
     void Release(ScriptHandlers& handlers);
 
@@ -65,9 +69,12 @@ public:
 
     size_t MemoryUsed() const { return memory_.used; }
 
-    // Compiles `text` as a text chunk named `address` without running it; the error message
-    // ("address:line: ...") if it does not compile.
+    // Compiles `text` as a text chunk named `address` without running it (through the run's
+    // compiled scripts, see compiled_scripts.h); the error message ("address:line: ...") if it does
+    // not compile.
     static std::optional<std::string> CheckSyntax(std::string_view text, const std::string& address);
+    // Compiles `text` now, in a state of its own; CompiledScripts keeps what this makes.
+    static std::shared_ptr<const CompiledScript> Compile(std::string_view text, const std::string& address);
 
     // Internal, for the Lua side of the host.
     static ScriptSandbox& Of(lua_State* L);
@@ -108,6 +115,13 @@ private:
     std::string abortMessage_;  // what the log line says of an aborted call
     bool broken_ = false;
     int depth_ = 0;
+    // The main functions of the scripts this state has loaded, so that another instance of a
+    // script runs its chunk again without loading it again.
+    struct LoadedChunk {
+        std::weak_ptr<const CompiledScript> compiled;
+        int reference;  // in the registry
+    };
+    std::map<const CompiledScript*, LoadedChunk> chunks_;
 };
 
 }  // namespace Quillon::Platform

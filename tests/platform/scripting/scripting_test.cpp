@@ -9,6 +9,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/core/log.h"
+#include "platform/scripting/compiled_scripts.h"
 #include "platform/scripting/lua_script.h"
 #include "platform/scripting/platform_script_api.h"
 #include "platform/scripting/room_script.h"
@@ -188,6 +189,37 @@ TEST_F(ScriptingTest, ScriptsOfOneRoomShareAStateAndRoomsDoNot) {
     auto* other = t.world.FindByName("Other")->GetComponent<RoomScript>();
     EXPECT_EQ(one->Sandbox(), t.world.FindByName("Two")->GetComponent<RoomScript>()->Sandbox());
     EXPECT_NE(one->Sandbox(), other->Sandbox());
+}
+
+TEST_F(ScriptingTest, EachInstanceRunsTheScriptAfreshFromOneCompilation) {
+    t.WriteContent("room1/Scripts/Count.lua", "local count = 0\nreturn { Bump = function(o)\n"
+                                              "count = count + 1\nif count > 2 then error('too many') end\n"
+                                              "Log.Info(o.name .. ' ' .. count) end }");
+    t.WriteContent("room1/Scenes/Main.json", R"({"objects": [
+        {"name": "One", "components": [{"type": "RoomScript", "script": "room1/Scripts/Count"}]},
+        {"name": "Two", "components": [{"type": "RoomScript", "script": "room1/Scripts/Count"}]}]})");
+    t.world.LoadScene("room1/Scenes/Main");
+    t.Frames(1);
+    for (const char* name : {"One", "One", "Two", "One"}) t.world.SendScriptEvent(*t.world.FindByName(name), "Bump");
+    // The second instance's error names the text's own line, as the first's would.
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"One 1", "One 2", "Two 1",
+                                                     "Room script 'room1/Scripts/Count' failed in handler 'Bump': "
+                                                     "room1/Scripts/Count:4: too many"}));
+    EXPECT_EQ(CompiledScripts::Current().Size(), 1u);
+}
+
+TEST(CompiledScriptsTest, ATextIsCompiledOnceForItsAddress) {
+    CompiledScripts scripts;
+    const auto first = scripts.Get("a/B", "return {}");
+    EXPECT_TRUE(first->Compiles());
+    EXPECT_EQ(scripts.Get("a/B", "return {}"), first);
+    // An edited text, or the same text under another address (its errors name the address).
+    EXPECT_NE(scripts.Get("a/B", "return { }"), first);
+    EXPECT_NE(scripts.Get("a/C", "return {}"), first);
+    const auto broken = scripts.Get("a/B", "return {\n  x = = 1 }");
+    EXPECT_FALSE(broken->Compiles());
+    EXPECT_EQ(broken->Error().rfind("a/B:2:", 0), 0u) << broken->Error();
+    EXPECT_EQ(scripts.Size(), 4u);
 }
 
 TEST_F(ScriptingTest, ApiFindsObjectsGetsComponentsAndLoadsScenes) {
