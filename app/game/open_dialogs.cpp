@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/escape_room/menu/how_to_canvas.h"
 #include "common/tween/tween_setting.h"
 #include "platform/core/log.h"
 #include "platform/core/prototype.h"
@@ -14,6 +15,7 @@
 namespace Quillon::Game {
 
 namespace fs = std::filesystem;
+using Common::Scripts::EscapeRoom::UI::MainGame::Menu::HowToCanvas;
 
 RoomTemplates::RoomTemplates(const std::string& room, const fs::path& played) {
     // An object knows its name, not the file it came from: the file is the template whose root
@@ -48,8 +50,9 @@ std::string RoomTemplates::Find(const std::string& rootName, bool view) const {
 namespace {
 
 DialogNode Take(const Platform::GameObject& o) {
-    DialogNode node{o.Name(), {}, {}};
+    DialogNode node{o.Name(), {}, 0, {}};
     if (const auto* image = o.GetComponent<Platform::Image>(); image && image->sprite) node.sprite = image->sprite->address;
+    if (const auto* howTo = o.GetComponent<HowToCanvas>()) node.howToPage = howTo->currentPage;
     for (size_t i = 0; i < o.ChildCount(); ++i)
         if (!o.Child(i).IsDestroyRequested()) node.children.push_back(Take(o.Child(i)));
     return node;
@@ -57,7 +60,7 @@ DialogNode Take(const Platform::GameObject& o) {
 
 // Makes `fresh`, new from its template, like `before`: the templates placed inside it since it
 // opened are placed again, and the pictures set on it since are set again (from the reloaded
-// content, so an edited picture shows edited).
+// content, so an edited picture shows edited), and a how-to turned to the page it was on.
 void Restore(Platform::World& world, const RoomTemplates& templates, const DialogNode& before, Platform::GameObject& fresh) {
     if (auto* image = fresh.GetComponent<Platform::Image>(); image && !before.sprite.empty() && (!image->sprite || image->sprite->address != before.sprite)) {
         try {
@@ -66,6 +69,7 @@ void Restore(Platform::World& world, const RoomTemplates& templates, const Dialo
             Platform::Log::Warning("watch: " + fresh.Path() + " is shown without its picture " + before.sprite + ": " + e.what());
         }
     }
+    if (auto* howTo = fresh.GetComponent<HowToCanvas>(); howTo && before.howToPage > 0) howTo->StartOnPage(before.howToPage);
     std::vector<bool> matched(fresh.ChildCount(), false);
     for (const DialogNode& child : before.children) {
         Platform::GameObject* counterpart = nullptr;

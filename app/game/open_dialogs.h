@@ -1,9 +1,9 @@
 // What is open over a room's view when hot reload replaces the scene: the dialogs (item
 // close-up, hint, menu, how-to, puzzle panels), each a root made from one of the room's
 // templates. They are taken down before the reload and opened again from the reloaded templates
-// after it, with the templates placed inside them (a hint's panel) and the pictures set on them
-// since they opened (the item shown close up). A dialog whose template is gone is left closed,
-// with a warning.
+// after it, with the templates placed inside them (a hint's panel), the pictures set on them
+// since they opened (the item shown close up) and the page a how-to was on. A dialog whose
+// template is gone is left closed, with a warning.
 #pragma once
 
 #include <filesystem>
@@ -41,6 +41,7 @@ private:
 struct DialogNode {
     std::string name;
     std::string sprite;  // address of its image's picture, if any
+    int howToPage = 0;   // the page a how-to canvas was on
     std::vector<DialogNode> children;
 };
 

@@ -1,5 +1,6 @@
 #include "common/escape_room/menu/how_to_canvas.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/escape_room/menu/anim_explain_use_item.h"
@@ -17,8 +18,25 @@ Tween::TweenSetting& HowToCanvas::Page(size_t index) const {
 }
 
 void HowToCanvas::OnStart() {
-    currentPage = 1;
-    if (!_howToPages.empty()) Page(0).StartShowingTweens(Tween::TweenSetting::Action{}, false);
+    const int pages = static_cast<int>(_howToPages.size());
+    currentPage = std::clamp(startPage_, 1, std::max(pages, 1));
+    if (pages > 0) ShowPage(static_cast<size_t>(currentPage) - 1);
+}
+
+void HowToCanvas::ShowPage(size_t index) {
+    Tween::TweenSetting& page = Page(index);
+    Tween::TweenSetting::Action shown;
+    if (index == static_cast<size_t>(kUseItemPage) - 1) {
+        auto* demo = page.gameObject().GetComponent<HowTo::AnimExplainUseItem>();
+        if (demo)
+            shown = [ref = Platform::Ref<HowTo::AnimExplainUseItem>(demo)] {
+                if (auto* d = ref.Get()) d->SetEnabled(true);
+            };
+        else  // the page still turns; only its demonstration is missing
+            Platform::Log::Error("HowToCanvas " + gameObject().Path() + ": page " + std::to_string(kUseItemPage) + " (" +
+                                 page.gameObject().Path() + ") has no AnimExplainUseItem");
+    }
+    page.StartShowingTweens(std::move(shown), false);
 }
 
 void HowToCanvas::NextPage() {
@@ -36,19 +54,7 @@ void HowToCanvas::NextPage() {
         return;
     }
     Page(static_cast<size_t>(currentPage) - 1).StartHidingTweens(Tween::TweenSetting::Action{}, false);
-    Tween::TweenSetting& next = Page(static_cast<size_t>(currentPage));
-    Tween::TweenSetting::Action shown;
-    if (currentPage == kUseItemPage - 1) {
-        auto* demo = next.gameObject().GetComponent<HowTo::AnimExplainUseItem>();
-        if (demo)
-            shown = [ref = Platform::Ref<HowTo::AnimExplainUseItem>(demo)] {
-                if (auto* d = ref.Get()) d->SetEnabled(true);
-            };
-        else  // the page still turns; only its demonstration is missing
-            Platform::Log::Error("HowToCanvas " + gameObject().Path() + ": page " + std::to_string(kUseItemPage) + " (" +
-                                 next.gameObject().Path() + ") has no AnimExplainUseItem");
-    }
-    next.StartShowingTweens(std::move(shown), false);
+    ShowPage(static_cast<size_t>(currentPage));
     ++currentPage;
 }
 

@@ -23,12 +23,19 @@ public:
     int currentPage = 0;  // 1-based page on screen
 
     void NextPage();
+    // Makes the canvas start on `page` (1-based) instead of the first when it starts: a how-to
+    // opened again over a reloaded room comes back on the page it was on.
+    void StartOnPage(int page) { startPage_ = page; }
 
 protected:
     void OnStart() override;
 
 private:
     Tween::TweenSetting& Page(size_t index) const;
+    // Shows the page at `index`; the item-use page starts its demonstration once shown.
+    void ShowPage(size_t index);
+
+    int startPage_ = 1;
 };
 
 // The confirm button of a how-to page: the next page of the canvas at the root of its hierarchy.

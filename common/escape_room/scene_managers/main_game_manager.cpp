@@ -65,6 +65,13 @@ void MainGameManager::SetMusic() {
 
 void MainGameManager::ShowHowToOnFirstVisit() {
     if (Platform::SaveStore::Current().Load<bool>(State::SaveKey(State::GameStateName::doWatchHowto), false)) return;
+    // A how-to already over the screen (one that a hot reload of the room opened again on the
+    // page it was on) is not opened a second time.
+    if (Platform::ContentSource* content = world().Content()) {
+        const std::shared_ptr<const Platform::Template> howTo = content->LoadTemplate(_howToCanvasPrefab.address);
+        for (const auto& root : world().ActiveScene().roots)
+            if (root->Name() == howTo->root.name && !root->IsDestroyRequested()) return;
+    }
     Platform::GameObject& canvas = world().Instantiate(_howToCanvasPrefab.address);
     if (canvas.ChildCount() == 0) return;
     if (auto* tween = canvas.Child(0).GetComponent<Tween::TweenSetting>()) tween->StartShowingTweens(Tween::TweenSetting::Action{}, false);

@@ -317,6 +317,33 @@ TEST_F(ReloadTest, ADialogWhoseTemplateIsGoneStaysClosedAndAClosedHowToStaysClos
     EXPECT_EQ(Host().world().FindFirstComponent<ItemPanelManager>()->detailItemName, "") << "no close-up, so no item shown close up";
 }
 
+TEST_F(ReloadTest, AnOpenHowToComesBackOnThePageItWasOn) {
+    using Quillon::Common::Scripts::EscapeRoom::UI::MainGame::Menu::HowToCanvas;
+    SaveStore::Current().Save("study/doWatchHowto", false);  // a first visit's how-to, not seen to its end
+    Host().world().Instantiate("study/Prefabs/HowToCanvas");
+    Host().Seconds(1);
+    for (int turn = 0; turn < 2; ++turn) {
+        Host().world().FindFirstComponent<HowToCanvas>()->NextPage();
+        Host().Seconds(1);
+    }
+    ASSERT_EQ(Host().world().FindFirstComponent<HowToCanvas>()->currentPage, 3);
+
+    Edit(sources_ / "Prefabs/Views/North.json", "\"name\": \"Door\",", "\"name\": \"Door\",\n   \"tag\": \"Edited\",");
+    WaitForRebuilds(2);
+    ASSERT_EQ(reloader_->Reloads(), 1);
+    const std::vector<std::string> roots = RootNames(Host());
+    ASSERT_EQ(std::count(roots.begin(), roots.end(), "HowToCanvas"), 1);
+    GameObject& howTo = *Host().world().FindByName("HowToCanvas");
+    EXPECT_EQ(howTo.GetComponent<HowToCanvas>()->currentPage, 3);
+    const auto alpha = [&](const char* page) { return howTo.Find(std::string("Body/") + page)->GetComponent<CanvasGroup>()->alpha; };
+    EXPECT_EQ(alpha("Page3"), 1.0f) << "the page it was on is shown";
+    EXPECT_EQ(alpha("Page1"), 0.0f);
+    howTo.GetComponent<HowToCanvas>()->NextPage();
+    Host().Seconds(1);
+    EXPECT_EQ(alpha("Page4"), 1.0f) << "and it turns on from there";
+    EXPECT_EQ(alpha("Page3"), 0.0f);
+}
+
 // The debug overlay on the room's main scene, as `escape play --debug` starts it.
 class OverlayTest : public ::testing::Test {
 protected:
