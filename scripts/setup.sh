@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libdeflate-dev
   fonts-noto-cjk fonts-noto-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libzip-dev libsodium-dev
-  libpixman-1-dev libsimdjson-dev
+  libpixman-1-dev libsimdjson-dev libmimalloc-dev
   liblua5.4-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
   librsvg2-bin python3-jsonschema
 )

@@ -2,7 +2,6 @@
 // writes fan out to every object of the view watching them, and a move to the next view (the new
 // view built and started, the old one destroyed).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/heap_in_use.h"
 #include "bench/room/allocation_count.h"
 #include "common/audio/audio_manager.h"
 #include "common/escape_room/move/move_handler.h"
@@ -228,8 +228,7 @@ void BM_MoveView(benchmark::State& state) {
     move();
     // The heap in use with one view shown and both read, per object of a view: what a view costs
     // in memory (its objects and the two templates), which decides whether a move stays in cache.
-    const struct mallinfo2 heap = mallinfo2();
-    state.counters["heap_per_object"] = static_cast<double>(heap.uordblks + heap.hblkhd) / static_cast<double>(state.range(0));
+    state.counters["heap_per_object"] = static_cast<double>(Bench::HeapInUse()) / static_cast<double>(state.range(0));
     const long long allocationsBefore = Bench::AllocationCount();
     for (auto _ : state) move();
     state.counters["allocations_per_object"] = static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
