@@ -12,12 +12,13 @@ target_link_options(escape_options INTERFACE -Wl,--compress-debug-sections=zlib)
 # for the whole process, the C libraries we call included). glibc's allocator made releasing and
 # rebuilding a large scene grow faster than the scene: freeing big blocks consolidates all the
 # small chunks a teardown has just freed, and the next build sorts them back out of its bins,
-# so a 10,000-object scene cost 15-40 times a 1,000-object one instead of 10.
+# so a 10,000-object scene cost 15-40 times a 1,000-object one instead of 10. Its settings are in
+# platform/allocator.
 if(ESCAPE_SANITIZE)
   target_compile_options(escape_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(escape_options INTERFACE -fsanitize=address,undefined)
 else()
-  target_link_libraries(escape_options INTERFACE mimalloc)
+  target_link_libraries(escape_options INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,escape_allocator>" mimalloc)
 endif()
 
 # escape_library(NAME SOURCES... DEPS ...): one library target per folder.
