@@ -172,10 +172,11 @@ std::string Normalised(std::string_view text, const std::string& file) { return 
 }  // namespace
 
 // The parser's buffers (about fourteen times the text, touched as far as a text reaches) are
-// kept by the thread for the next file: a scene load would otherwise map them afresh every time,
-// which cost a large scene as much as its parse. A larger text gets buffers of its own, so what a
-// thread keeps stays bounded.
-constexpr size_t kKeptParserCapacity = 2 << 20;
+// kept by the thread for the next file of the usual size: every content file is well below this
+// (the largest are some 30 KB), so what a thread keeps stays near 3.5 MB of address space and
+// a few hundred KB written. A larger text gets buffers of its own for the call, which the
+// process allocator hands out again from its arena without mapping them afresh.
+constexpr size_t kKeptParserCapacity = 256 << 10;
 
 JsonDocument JsonDocument::Parse(std::string_view text, const std::string& file) {
     thread_local simdjson::dom::parser kept;

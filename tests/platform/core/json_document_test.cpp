@@ -41,6 +41,29 @@ TEST(JsonDocumentTest, ReadsEveryValueAsTheTreeParserDoes) {
     }
 }
 
+// A text of several MiB is parsed with buffers of its own rather than those the thread keeps for
+// usual files; both read alike, and a usual file after it reads as before.
+TEST(JsonDocumentTest, ATextLargerThanTheThreadKeepsForReadsAlikeAndSoDoesTheNextOne) {
+    const std::string large = [] {
+        std::string text = "{\"rows\": [";
+        for (int i = 0; i < 80'000; ++i) text += (i ? ", " : "") + std::string(R"({"id": ")") + std::to_string(i) + R"(", "v": [1.5, true, null]})";
+        return text + "]}";
+    }();
+    ASSERT_GT(large.size(), size_t{3} << 20);
+    const std::string small = R"({"b": [1, 2], "a": "x"})";
+    for (const std::string* text : {&small, &large, &small}) {
+        const JsonDocument document = JsonDocument::Parse(*text, "Good.json");
+        EXPECT_EQ(document.View().Dump(), ParseContentJson(*text, "Good.json").dump());
+    }
+    const std::string deep = large.substr(0, large.size() - 2) + ", " + Nested(kMaxJsonDepth) + "]}";
+    try {
+        JsonDocument::Parse(deep, "Bad.json");
+        ADD_FAILURE() << "expected the depth to be refused";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), TreeParserMessage(deep));
+    }
+}
+
 TEST(JsonDocumentTest, ViewsReachElementsMembersAndNumbersOfEachKind) {
     const JsonDocument document =
         JsonDocument::Parse(R"({"list": [3, -4, 18446744073709551615, 2.5, "s"], "b": {"k": 1, "a": 2, "k": 3}})", "Good.json");
