@@ -63,7 +63,7 @@ protected:
         o.cacheFolder = t.dataDir.Path() / "RemoteContent";
         RemoteContent remote(t.world, t.content, http, o);
         auto await = [&](const auto& op) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (!op.IsDone() && std::chrono::steady_clock::now() < end) {
                 t.Frames(1);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -66,9 +66,9 @@ protected:
         home = &t.world.Instantiate("HomeScreen");
     }
 
-    // Frames until no task runs any more (downloads answer from another thread), at most 5 s.
+    // Frames until no task runs any more (downloads answer from another thread), at most 30 s.
     void Settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         do {
             t.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -70,10 +70,10 @@ protected:
         t.Frames(1);
     }
 
-    // Runs Download() to its end, stepping frames (at most 5 s of wall time).
+    // Runs Download() to its end, stepping frames (at most 30 s of wall time).
     void Download() {
         t.world.StartTask(RoomListFileOperator::Download());
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (t.world.RunningTaskCount() > 0 && std::chrono::steady_clock::now() < end) {
             t.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -165,7 +165,9 @@ TEST(LocalAnalyticsTest, AFlushUploadsTheUndeliveredEventsInBatches) {
         for (const auto& e : body["events"]) rooms.push_back(e["parameters"]["roomId"]);
     }
     EXPECT_EQ(rooms, (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4"}));
-    for (int i = 0; i < 100 && analytics.UploadedCount() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The uploader counts a batch once its answer is in, after the collector has its body.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (analytics.UploadedCount() < 5 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(analytics.UploadedCount(), 5u);
 
     analytics.RecordEvent("downloadRoom", {{"roomId", "r5"}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -246,7 +247,11 @@ protected:
         c->info = *ProbeAudioFile(c->file);
         return c;
     }
-    static void Wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    // Until `done` holds, at most 30 s: the mixing thread falls behind on a busy machine.
+    static void WaitUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
     TempDir dir;
     std::unique_ptr<MixerAudio> audio;
@@ -267,8 +272,8 @@ TEST_F(MixerOutput, EffectsOverlapOnChannelsAndFinish) {
     EXPECT_FALSE(se->IsPlaying());
     se->UnPause();
     EXPECT_TRUE(se->IsPlaying());
-    Wait(0.4);
-    EXPECT_EQ(se->SoundingClips().size(), 1u) << "the 0.1 s shots are over";
+    WaitUntil([&] { return se->SoundingClips().size() <= 1u; });
+    EXPECT_EQ(se->SoundingClips().size(), 1u) << "the 0.1 s shots are over, the 5 s clip plays on";
     se->Stop();
     EXPECT_FALSE(se->IsPlaying());
     EXPECT_TRUE(se->SoundingClips().empty());
@@ -284,7 +289,7 @@ TEST_F(MixerOutput, MusicStreamsOnePlayerAtATime) {
     other->Play();
     EXPECT_FALSE(bgm->IsPlaying()) << "the music stream went to the other player";
     EXPECT_TRUE(other->IsPlaying());
-    Wait(0.4);
+    WaitUntil([&] { return !other->IsPlaying(); });
     EXPECT_FALSE(other->IsPlaying()) << "a clip that does not loop ends";
     bgm->Play();
     bgm->Pause();

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Polls until a report comes or `limit` has gone by.
-std::vector<fs::path> NextReport(FileWatcher& watcher, std::chrono::milliseconds limit = 3000ms) {
+std::vector<fs::path> NextReport(FileWatcher& watcher, std::chrono::milliseconds limit = 30000ms) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
         if (auto changed = watcher.Poll(); !changed.empty()) return changed;

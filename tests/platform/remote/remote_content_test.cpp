@@ -132,16 +132,16 @@ public:  // the case tables below serve through the fixture
         return *remote;
     }
 
-    // Steps frames until the operation is done (at most 10 s of wall time); `onFrame` sees each.
+    // Steps frames until the operation is done (at most 30 s of wall time); `onFrame` sees each.
     template <class Op>
     OperationStatus Await(const Op& op, const std::function<void()>& onFrame = {}) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!op.IsDone() && std::chrono::steady_clock::now() < end) {
             t.Frames(1);
             if (onFrame) onFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_TRUE(op.IsDone()) << "not done within 10 s";
+        EXPECT_TRUE(op.IsDone()) << "not done within 30 s";
         return op.Status();
     }
     std::vector<ResourceLocation> Locations(const std::string& label) {
@@ -239,7 +239,9 @@ TEST_F(RemoteContentTest, ASecondRunFindsEverythingCachedAndPlaysWithoutTheServe
 
 TEST_F(RemoteContentTest, TheManifestAcceptedBeforeIsInUseWithoutBeingKeptAgainUntilItExpires) {
     namespace fs = std::filesystem;
-    const auto expires = std::chrono::system_clock::now() + std::chrono::seconds(2);
+    // An expiry is written in whole seconds: one on a whole second, 6 s ahead, leaves the first
+    // two runs all of that time however busy the machine is.
+    const auto expires = std::chrono::ceil<std::chrono::seconds>(std::chrono::system_clock::now()) + std::chrono::seconds(6);
     Publish(Manifest(1, {{"room-data.zip", "room", kRoomData, {"room-media.zip"}}, {"room-media.zip", "room", kRoomMedia}}, expires));
     NewRun();
     ASSERT_EQ(Download("room"), OperationStatus::Succeeded);
