@@ -78,6 +78,13 @@ RunBuilder& RunBuilder::Push(std::unique_ptr<PushMessagingService> push) {
     return *this;
 }
 
+RunBuilder& RunBuilder::OpenSaveStoreAhead() {
+    if (!device_ && !dataFolder_) throw std::logic_error("a run needs a data folder or a device");
+    saveStoreFolder_ = device_ ? device_->DataFolder() : *dataFolder_;
+    saveStore_ = std::async(std::launch::async, [folder = saveStoreFolder_] { return SaveStore::OpenInFolder(folder); });
+    return *this;
+}
+
 std::unique_ptr<Run> RunBuilder::Build() {
     if (!device_ && !dataFolder_) throw std::logic_error("a run needs a data folder or a device");
     std::unique_ptr<Run> run(new Run());
@@ -88,7 +95,13 @@ std::unique_ptr<Run> RunBuilder::Build() {
         device_ = std::make_unique<HeadlessDevice>(*dataFolder_);
     }
     DeviceServices& device = run->Own<DeviceServices>(std::move(device_));
-    run->Own<SaveStore>(SaveStore::OpenInFolder(device.DataFolder()));
+    std::unique_ptr<SaveStore> store;
+    {
+        // One opened ahead for another folder is closed (once open) when `ahead` goes.
+        auto ahead = std::move(saveStore_);
+        if (ahead.valid() && saveStoreFolder_ == device.DataFolder()) store = ahead.get();
+    }
+    run->Own<SaveStore>(store ? std::move(store) : SaveStore::OpenInFolder(device.DataFolder()));
     AnalyticsSettings analytics = settings.analytics;
     if (noUpload_) analytics.uploadEndpoint.clear();
     run->Own<AnalyticsService>(std::make_unique<LocalAnalytics>(device.DataFolder(), analytics));

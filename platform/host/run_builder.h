@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -31,6 +32,7 @@ class AdvertisingSdk;
 class AudioSystem;
 class DeviceServices;
 class PushMessagingService;
+class SaveStore;
 
 class RunBuilder {
 public:
@@ -66,6 +68,12 @@ public:
         return *this;
     }
 
+    // Starts opening the save store of the data folder (of the device, or the one given) on
+    // another thread, for Build to take: a host with work of its own before Build (a window to
+    // open) does both at once. Build opens it itself when this was not called, or was called for
+    // another data folder than the run's.
+    RunBuilder& OpenSaveStoreAhead();
+
     // Throws std::logic_error without a data folder or device. A save store whose file cannot be
     // used does not stop the build: the store plays on and reports it (SaveStore::Problem()).
     std::unique_ptr<Run> Build();
@@ -80,6 +88,8 @@ private:
     std::unique_ptr<AdvertisingSdk> ads_;
     std::unique_ptr<PushMessagingService> push_;
     std::vector<std::function<void(Run&)>> extras_;
+    std::filesystem::path saveStoreFolder_;  // of the store opening ahead
+    std::future<std::unique_ptr<SaveStore>> saveStore_;
 };
 
 }  // namespace Quillon::Platform

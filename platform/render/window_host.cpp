@@ -42,6 +42,8 @@ bool InitVideo() {
 
 WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) : pauseOnFocusLoss_(options.pauseOnFocusLoss) {
     UseLargePagesForSdlPixels();
+    // The save store opens while SDL starts and the window opens.
+    builder.OpenSaveStoreAhead();
     // Touches arrive as touches only; the synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -2,6 +2,7 @@
 // services outlive the world's last life points.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -55,6 +56,36 @@ TEST(RunTest, EveryServiceOfTheRunIsCurrentExactlyWhileTheRunLives) {
         EXPECT_EQ(CurrentServices(), ServicesOf(*run));
     }
     EXPECT_EQ(CurrentServices(), none);
+}
+
+TEST(RunTest, ASaveStoreOpenedAheadIsTheRunsWithItsValuesAndItsFaults) {
+    TempDir data, other;
+    Build(data)->Get<SaveStore>().Save<int>("level", 7);
+    {
+        RunBuilder builder;
+        builder.DataFolder(data.Path()).OpenSaveStoreAhead();
+        auto run = builder.Build();
+        EXPECT_EQ(run->Get<SaveStore>().Load<int>("level"), 7);
+        EXPECT_EQ(&run->Get<SaveStore>(), SaveStore::CurrentIfAny());
+    }
+    {
+        // Opened ahead for another folder than the run's: the run opens its own.
+        RunBuilder builder;
+        builder.DataFolder(other.Path()).OpenSaveStoreAhead().DataFolder(data.Path());
+        auto run = builder.Build();
+        EXPECT_EQ(run->Get<SaveStore>().Load<int>("level"), 7);
+    }
+    {
+        // A damaged file is moved aside and reported as by an open at the build.
+        std::ofstream(data.Path() / SaveStore::kFileName, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+        RunBuilder builder;
+        builder.DataFolder(data.Path()).OpenSaveStoreAhead();
+        auto run = builder.Build();
+        const auto problem = run->Get<SaveStore>().Problem();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->kind, SaveProblem::Kind::Damaged);
+        EXPECT_FALSE(run->Get<SaveStore>().KeyExists("level"));
+    }
 }
 
 TEST(RunTest, RunsMayEndInAnyOrderAndTheNewestLiveOneIsCurrent) {
