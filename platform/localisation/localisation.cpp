@@ -1,6 +1,7 @@
 #include "platform/localisation/localisation.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/content/content_store.h"
 #include "platform/core/log.h"
@@ -9,13 +10,32 @@ namespace Quillon::Platform {
 
 Localisation::Localisation(const ContentStore& content) : content_(content) {}
 
+namespace {
+
+TermSet ReadContentTerms(const std::vector<std::filesystem::path>& contentFolders) {
+    std::vector<std::filesystem::path> termFolders;
+    for (const auto& contentFolder : contentFolders)
+        for (auto& folder : FindTermFolders(contentFolder)) termFolders.push_back(std::move(folder));
+    return ReadTermSet(termFolders);
+}
+
+}  // namespace
+
+void Localisation::ReadAhead() {
+    aheadRevision_ = content_.Revision();
+    ahead_ = std::async(std::launch::async, [folders = content_.Folders()] { return ReadContentTerms(folders); });
+}
+
 void Localisation::Refresh() {
     if (readRevision_ == content_.Revision()) return;
     readRevision_ = content_.Revision();
-    std::vector<std::filesystem::path> termFolders;
-    for (const auto& contentFolder : content_.Folders())
-        for (auto& folder : FindTermFolders(contentFolder)) termFolders.push_back(std::move(folder));
-    TermSet set = ReadTermSet(termFolders);
+    std::optional<TermSet> read;
+    {
+        // Read ahead for other folders than these: waited for, and read again.
+        auto ahead = std::move(ahead_);
+        if (ahead.valid() && aheadRevision_ == readRevision_) read = ahead.get();
+    }
+    TermSet set = read ? std::move(*read) : ReadContentTerms(content_.Folders());
     terms_.clear();
     reported_.clear();
     languages_ = std::move(set.languages);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,11 +54,18 @@ public:
     // The term file a term comes from in a language (for messages).
     std::filesystem::path FileOf(const std::string& term, const std::string& language);
 
+    // Starts reading the term files of the content folders as they are now on another thread,
+    // for the first use to take while the folders are still the same (a host starting a game
+    // goes on to its first scene meanwhile). The faults found are logged at that use, as always.
+    void ReadAhead();
+
 private:
     void Refresh();
 
     const ContentStore& content_;
     uint64_t readRevision_ = UINT64_MAX;
+    std::future<TermSet> ahead_;
+    uint64_t aheadRevision_ = UINT64_MAX;
     std::string current_ = kSourceLanguage;
     // term → (the term folder that defines it, language → text)
     struct Term {

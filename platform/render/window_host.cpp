@@ -83,6 +83,8 @@ WindowHost::WindowHost(RunBuilder builder, const WindowOptions& options) : pause
             return mixer;
         });
     engine_ = std::make_unique<HeadlessHost>(builder.Build());
+    // Every content folder is there now: the term files are read while the first scene loads.
+    engine_->localisation().ReadAhead();
     device_ = &DeviceServices::Current();
     const auto& folders = engine_->content().Folders();
     // A software renderer draws into the window's own picture.

@@ -102,6 +102,28 @@ TEST_F(LocalisationTest, ReadsTheTermsOfEachRoomFolderAndReportsAMissingLanguage
               problems.end());
 }
 
+TEST_F(LocalisationTest, TermsReadAheadAreThoseReadAtFirstUseAndAreReadAgainForOtherFolders) {
+    t.WriteContent("Localisation/Spanish.json", R"({"menu/start": 3})");
+    LogCapture log;
+    l10n.ReadAhead();
+    EXPECT_EQ(l10n.Translate("menu/start"), "Start");
+    Localisation readAtUse(t.content);
+    std::vector<std::string> expected;
+    for (const TermProblem& p : readAtUse.Problems()) expected.push_back(p.ToString());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ProblemTexts(), expected);
+    std::vector<std::string> logged;
+    for (const LogLine& line : log.Lines()) logged.push_back(line.text);
+    EXPECT_EQ(logged.size(), 2 * expected.size()) << "each of the two logged its faults once, when it took its terms";
+
+    // Read ahead, then a folder comes: the terms are read again with it.
+    TempDir rooms;
+    WriteFile(rooms.Path() / "attic" / "Localisation" / "English.json", R"({"attic/title": "The Attic"})");
+    l10n.ReadAhead();
+    t.content.AddFolder(rooms.Path());
+    EXPECT_EQ(l10n.Translate("attic/title"), "The Attic");
+}
+
 TEST_F(LocalisationTest, ALabelShowsItsTermAndFollowsEveryChangeAtOnce) {
     t.WriteContent("Label.json", R"({"name": "Label", "rect": {}, "active": false, "children": [
         {"name": "Start", "rect": {}, "components": [{"type": "TextLabel", "text": "?"}, {"type": "LocalisedText", "term": "menu/start"}]}]})");
