@@ -189,6 +189,13 @@ TEST_F(ScriptingTest, ScriptsOfOneRoomShareAStateAndRoomsDoNot) {
     auto* other = t.world.FindByName("Other")->GetComponent<RoomScript>();
     EXPECT_EQ(one->Sandbox(), t.world.FindByName("Two")->GetComponent<RoomScript>()->Sandbox());
     EXPECT_NE(one->Sandbox(), other->Sandbox());
+
+    // The scene loaded again ends the old scripts first: its scripts start in a fresh state.
+    log.Clear();
+    t.world.LoadScene("room1/Scenes/Main");
+    t.Frames(1);
+    for (const char* name : {"One", "Two", "Other"}) t.world.SendScriptEvent(*t.world.FindByName(name), "Show");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"One 2", "Two 2", "Other 1"}));
 }
 
 TEST_F(ScriptingTest, EachInstanceRunsTheScriptAfreshFromOneCompilation) {
