@@ -461,6 +461,7 @@ public:
         info_.fullName = std::move(fullName);
         info_.create = []() -> std::unique_ptr<Component> { return std::unique_ptr<Component>(new C); };
         info_.size = sizeof(C);
+        info_.align = alignof(C);
         info_.construct = [](void* memory) -> Component* { return ::new (memory) C; };
     }
 

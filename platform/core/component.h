@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,17 @@
 
 namespace Quillon::Platform {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
+
+// How an object lets a component go: one made on its own is deleted; one built inside its
+// object's own block (World::BuildObjects) is only destroyed, and its memory goes with the object.
+struct ComponentDeleter {
+    void operator()(Component* c) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDeleter>;
 
 class Component {
 public:
@@ -60,6 +69,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend struct ComponentDeleter;
 
     // The owner and the flags first: the per-frame walk reads them beside the vtable pointer.
     GameObject* owner_ = nullptr;
@@ -70,8 +80,16 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;  // destruction requested
     bool ended_ = false;      // its destroyed step has run; only the memory is left
+    bool inObjectBlock_ = false;  // built in its object's block, which frees the memory
     LifeToken life_;
     SubscriptionBag subscriptions_;
 };
+
+inline void ComponentDeleter::operator()(Component* c) const noexcept {
+    if (c->inObjectBlock_)
+        c->~Component();
+    else
+        delete c;
+}
 
 }  // namespace Quillon::Platform

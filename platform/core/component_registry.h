@@ -50,6 +50,7 @@ struct ComponentTypeInfo {
     // The same initialisation in storage of `size` bytes aligned for the type, for checks of it.
     Component* (*construct)(void* memory) = nullptr;
     std::size_t size = 0;
+    std::size_t align = 0;
     std::vector<FieldInfo> fields;
     // The authored fields' copy from a prototype to an instance, composed from the same Field
     // registrations as `fields`.
@@ -63,9 +64,13 @@ struct ComponentTypeInfo {
     // set is exactly what the descriptors copy, so nothing else needs a copy of its own.
     std::unique_ptr<Component> Clone(const Component& prototype) const {
         std::unique_ptr<Component> c = create();
-        c->SetEnabled(prototype.Enabled());  // no owner yet: only the flag
-        copies.Apply(*c, prototype);
+        CopyAuthored(*c, prototype);
         return c;
+    }
+    // The same into a fresh component made by `construct`.
+    void CopyAuthored(Component& c, const Component& prototype) const {
+        c.SetEnabled(prototype.Enabled());  // no owner yet: only the flag
+        copies.Apply(c, prototype);
     }
 
     const FieldInfo* FindField(const std::string& field) const {

@@ -27,7 +27,7 @@ Scene* GameObject::OwningScene() const {
     return o->scene_;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> c) {
+Component& GameObject::Attach(ComponentPtr c) {
     c->owner_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));

@@ -1,6 +1,7 @@
 // Scene objects: name, tag, active flag, hierarchy, transform and an ordered list of components.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,15 @@ class GameObject {
 public:
     GameObject(World& world, std::string name);
     ~GameObject();
+    // An object built from content is one block with room for its authored components after it
+    // (`Room` bytes), so a view's objects are made, walked and freed with their components as one.
+    struct Room {
+        std::size_t bytes;
+    };
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void* operator new(std::size_t size, Room room) { return ::operator new(size + room.bytes); }
+    static void operator delete(void* p) { ::operator delete(p); }
+    static void operator delete(void* p, Room) { ::operator delete(p); }
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
@@ -53,12 +63,11 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        Attach(std::move(c));
-        return ref;
+        T* c = new T(std::forward<Args>(args)...);
+        Attach(ComponentPtr(c));
+        return *c;
     }
-    Component& AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
+    Component& AddComponent(std::unique_ptr<Component> c) { return Attach(ComponentPtr(c.release())); }
 
     template <class T>
     T* GetComponent() const {
@@ -100,7 +109,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<ComponentPtr>& Components() const { return components_; }
 
     World& world() const { return world_; }
     const LifeToken& Life() const { return life_; }
@@ -116,7 +125,7 @@ private:
     friend class World;
     friend class Component;
 
-    Component& Attach(std::unique_ptr<Component> c);
+    Component& Attach(ComponentPtr c);
     void RefreshActiveInHierarchy(bool parentActive);
 
     World& world_;
@@ -132,7 +141,7 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots
     std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     SubscriptionBag subscriptions_;
     LifeToken life_;
 };
