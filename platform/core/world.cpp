@@ -24,6 +24,19 @@ auto At(const char* point, const Component& c) {
     return [point, &c] { return std::string("Error in ") + point + " of " + (c.HasOwner() ? c.gameObject().Path() : std::string("?")); };
 }
 
+// An object built from content and its authored components are one block: the components lie
+// after the object, each at its alignment (a type aligned beyond what operator new gives is made
+// on its own).
+constexpr std::size_t kBlockAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+std::size_t AlignUp(std::size_t n, std::size_t align) { return (n + align - 1) / align * align; }
+bool InObjectBlock(const ComponentTypeInfo& type) { return type.align != 0 && type.align <= kBlockAlign; }
+std::size_t RoomFor(const ObjectPrototype& p) {
+    std::size_t end = sizeof(GameObject);
+    for (const auto& cp : p.components)
+        if (InObjectBlock(*cp.type)) end = AlignUp(end, cp.type->align) + cp.type->size;
+    return end - sizeof(GameObject);
+}
+
 }  // namespace
 
 World::World()
@@ -238,7 +251,7 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
             if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
             return o;
         }
-        auto obj = std::make_unique<GameObject>(*this, p.name);
+        std::unique_ptr<GameObject> obj(new (GameObject::Room{RoomFor(p)}) GameObject(*this, p.name));
         GameObject& o = *obj;
         o.building_ = true;
         o.tag_ = p.tag;
@@ -256,7 +269,22 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
         }
         if (!p.contentId.empty()) ids.emplace(p.contentId, &o);
         o.components_.reserve(p.components.size());
-        for (const auto& cp : p.components) o.Attach(cp.type->Clone(*cp.value));
+        std::byte* const block = reinterpret_cast<std::byte*>(&o);
+        std::size_t end = sizeof(GameObject);
+        for (const auto& cp : p.components) {
+            const ComponentTypeInfo& type = *cp.type;
+            if (!InObjectBlock(type)) {
+                o.Attach(ComponentPtr(type.Clone(*cp.value).release()));
+                continue;
+            }
+            end = AlignUp(end, type.align);
+            Component* c = type.construct(block + end);
+            end += type.size;
+            c->inObjectBlock_ = true;
+            ComponentPtr owned(c);
+            type.CopyAuthored(*c, *cp.value);
+            o.Attach(std::move(owned));
+        }
         all.push_back({&o, &p});
         o.children_.reserve(p.children.size());
         for (const auto& child : p.children) build(child, &o);

@@ -127,6 +127,42 @@ TEST_F(EngineTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(o.Components().size(), 0u);
 }
 
+// An object built from content holds its authored components in its own memory: one of them may
+// end alone and the others go on, a component added later lives on its own, and a type aligned
+// beyond what the heap gives keeps its alignment.
+TEST_F(EngineTest, ComponentsBuiltWithTheirObjectEndAloneOrWithIt) {
+    struct alignas(64) Wide : Component {
+        int n = 0;
+    };
+    ComponentBuilder<Wide>("Wide", "Tests.Wide").Field("n", &Wide::n).Register();
+    t.WriteContent("Prefabs/W.json", R"({"name": "W", "components": [{"type": "Recorder", "label": "a", "logUpdates": false},
+        {"type": "Wide", "n": 7}, {"type": "Recorder", "label": "b"}]})");
+    GameObject& o = t.world.Instantiate(std::string("Prefabs/W"));
+    const Wide* wide = o.GetComponent<Wide>();
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->n, 7);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % alignof(Wide), 0u);
+    auto& added = o.AddComponent<Recorder>();
+    added.label = "added";
+    added.logUpdates = false;
+    t.Frames(1);
+    Take();
+
+    Recorder* a = o.GetComponent<Recorder>();
+    ASSERT_EQ(a->label, "a");
+    Ref<Recorder> aRef(a);
+    t.world.Destroy(*a);
+    t.Frames(1);
+    EXPECT_EQ(Take(), (Strings{"b:update", "a:disabled", "a:destroyed"}));
+    EXPECT_FALSE(aRef);
+    EXPECT_EQ(o.Components().size(), 3u);
+    EXPECT_EQ(o.GetComponent<Recorder>()->label, "b");
+
+    t.world.Destroy(o);
+    t.Frames(1);
+    EXPECT_EQ(Take(), (Strings{"b:update", "b:disabled", "b:destroyed", "added:disabled", "added:destroyed"}));
+}
+
 TEST_F(EngineTest, PersistentRootSurvivesTwoSceneLoads) {
     t.WriteContent("S1.json", R"({"objects": [{"name": "One"}]})");
     t.WriteContent("S2.json", R"({"objects": [{"name": "Two", "tag": "Player"}]})");
