@@ -131,13 +131,17 @@ private:
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    Transform transform_{*this};
+    // From here on what the world's walks read of every object (flags, hierarchy, components,
+    // life), side by side, so a walk over a large view touches two or three cache lines of each
+    // object rather than four or five. The last members go first: the life, then the handles,
+    // the components and the children, while everything above is still there.
     int32_t instanceId_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set true when the object enters an active hierarchy
     bool destroyRequested_ = false;
     bool ended_ = false;  // its components' destroyed steps have run; only the memory is left
     bool building_ = false;  // under construction by the content loader: life points wait
-    Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // for roots
     std::vector<std::unique_ptr<GameObject>> children_;
