@@ -499,8 +499,10 @@ void World::RunSteps(FrameStep step) {
 }
 
 void World::RunStarts() {
-    std::vector<Live> queue = std::move(startQueue_);
-    startQueue_.clear();
+    // The queue runs from a second list it is swapped with, so neither gives its room back: a new
+    // view's thousands of starts would otherwise regrow the list from nothing on every move.
+    std::vector<Live>& queue = startsRunning_;
+    queue.swap(startQueue_);
     // A scene about to be replaced at the end of this frame has not started yet: its objects do
     // not start now (their starts would act on the next scene's data), and they wait in the queue
     // in case the replacement fails.
@@ -521,6 +523,7 @@ void World::RunStarts() {
         c.started_ = true;
         CallLifePoint<&Component::OnStart>("OnStart", c);
     }
+    queue.clear();
 }
 
 void World::RunUpdates() {

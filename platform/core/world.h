@@ -220,6 +220,7 @@ private:
     // The types found to have no per-frame step (a type's information has one address).
     std::unordered_set<const std::type_info*> noUpdateTypes_;
     std::vector<Live> startQueue_;
+    std::vector<Live> startsRunning_;  // the queue RunStarts is going through
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::shared_ptr<TaskRoot>> roots_;
