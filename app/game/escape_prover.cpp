@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,7 @@ struct Tables {
 struct Table {
     Tables tables;
     int entry = -1;  // the situation a restart from this table shows; -1 until tried
+    bool entryFolded = false;  // that situation stands for the one the restart showed (Place)
     bool explorable = true;  // false beyond the bound on state tables
 };
 
@@ -81,6 +83,10 @@ struct Move {
     std::string tap;  // empty: a restart
     int to = 0;       // a situation, or kCleared
     double seconds = 0;
+    // The situation `to` stands for the one the tap led to, over `real` (Place): the search does not
+    // walk this move, as the game would then hold other states than `to`.
+    bool folded = false;
+    int real = -1;  // the state table the tap led to; -1: that of `to`
 };
 
 struct Situation {
@@ -92,6 +98,11 @@ struct Situation {
     std::vector<Move> moves;           // one per target: where its tap led, or kUntried
     size_t untried = 0;
     bool lost = false;  // a replay of the way here went elsewhere: not explored further
+    // Own-state group: the values it had in the situations this one stands for (Place).
+    std::map<int, std::set<std::string>> standsFor;
+    // Made by carrying a value of this group back to the part, from this explored situation (Carry).
+    int mirrorGroup = -1;
+    int mirrors = -1;
 };
 
 // The tool bar's buttons play nothing of the room: the menu (whose reset and way to the title undo
@@ -113,7 +124,8 @@ std::string ItemOfButton(const std::string& path) {
 
 class Prover {
 public:
-    explicit Prover(const ProveOptions& o) : o_(o), main_(o.room + "/Scenes/Main") {}
+    // `standIns`: situations may stand for others (Place); without, every one is explored.
+    Prover(const ProveOptions& o, bool standIns) : o_(o), main_(o.room + "/Scenes/Main"), standIns_(standIns) {}
 
     ProveResult Run() {
         const auto began = std::chrono::steady_clock::now();
@@ -125,6 +137,13 @@ public:
         const StateManager* states = Host().world().FindFirstComponent<StateManager>();
         if (!states) throw std::runtime_error(main_ + " has no StateManager");
         references_ = std::make_unique<StateReferences>(o_.contentRoot / "rooms" / o_.room, states->stateNameList);
+        for (const auto& [part, own] : standIns_ ? references_->OwnStates() : std::map<std::string, std::set<std::string>>{}) {
+            groups_.push_back({part, {own.begin(), own.end()}});
+            owned_.insert(own.begin(), own.end());
+        }
+        classes_.resize(groups_.size());
+        settings_.resize(groups_.size());
+        setBack_.resize(groups_.size());
         current_ = Observe();
         tables_[0].entry = current_;
         Restarted(0, current_);
@@ -248,13 +267,19 @@ private:
         for (const Platform::GameObject* view : views) shape.insert(view->Name());
         s.shape.assign(shape.begin(), shape.end());
         s.targets = std::move(paths);
-        return Find(TableOf(ReadTables()), s);
+        lastReal_ = TableOf(ReadTables());
+        return Place(lastReal_, s, lastFolded_);
     }
 
     int TableOf(Tables tables) {
         auto [table, isNew] = tableIndex_.try_emplace(tables.Key(), static_cast<int>(tables_.size()));
         if (isNew) {
-            tables_.push_back({std::move(tables), -1, static_cast<int>(tables_.size()) < o_.maxStates});
+            Table added;
+            added.explorable = static_cast<int>(tables_.size()) < o_.maxStates;
+            others_.push_back(OtherStates(tables));
+            added.tables = std::move(tables);
+            tables_.push_back(std::move(added));
+            tableStandsFor_.emplace_back();
             TakeOverRestart(table->second);
         }
         return table->second;
@@ -280,6 +305,171 @@ private:
         takeOver_.push_back(n);
         TakeOverPending();
         return n;
+    }
+
+    // ---- a part's own states
+    //
+    // The states only one part names (StateReferences::OwnStates: a cabinet's dials, a row of
+    // lamps) are written only by taps on that part, and only that part looks at them. On a screen
+    // where the part takes no tap they do nothing: two tables that differ only there play alike up
+    // to the values they carry back to the part. And where the part's own taps set those values
+    // back and forth, the two tables reach each other and share a verdict. So a situation on such
+    // a screen, over a table whose own states the part's taps were seen to set to and from those
+    // of the first table seen with the same other states, stands for it: the situation over the
+    // first table's values is the one explored (Place), and it keeps the values it stands for.
+    // They are carried along its moves, and where a move reaches the part again, the situation
+    // there with each carried value is made and explored: the one a player holding that value gets
+    // to. The verdict then checks that each of those reaches, and is reached from, the one with the
+    // first table's values by taps on the part; where one does not, the moves into stand-ins are
+    // left unfinished, so no proof rests on them. A move into a stand-in is not walked (the game
+    // would hold other values than the search's situation), so the search jumps after one.
+
+    std::string OwnValues(const Tables& t, int g) const {
+        std::string values;
+        for (const std::string& name : groups_[g].states) values += std::to_string(t.states.at(name)) + ",";
+        return values;
+    }
+
+    void SetOwnValues(Tables& t, int g, const std::string& values) const {
+        size_t at = 0;
+        for (const std::string& name : groups_[g].states) {
+            const size_t comma = values.find(',', at);
+            t.states[name] = std::stoi(values.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
+
+    // The table without any part's own states: what a group's values are told apart under.
+    std::string OtherStates(const Tables& t) const {
+        std::string key;
+        for (const auto& [name, value] : t.states)
+            if (!owned_.contains(name)) key += name + "=" + std::to_string(value) + ";";
+        key += "|";
+        for (const auto& [name, got] : t.items)
+            if (got) key += name + ";";
+        return key;
+    }
+
+    bool Counts(int g, const std::vector<std::string>& views) const {
+        const std::optional<StateReferences::Counted>& counting = CountedOn(views);
+        return !counting || std::any_of(groups_[g].states.begin(), groups_[g].states.end(), [&](const std::string& name) { return counting->states.contains(name); });
+    }
+
+    // The values of a group whose situations are explored, with the same other states, in the order
+    // first seen.
+    struct OwnClass {
+        std::vector<std::string> explored;
+    };
+
+    // Whether the part's taps were seen to set a group's values `from` to `to` and back, with any
+    // other states: whether the values are likely to share a verdict. Only a guess of which values
+    // to stand for which (the verdict checks each one carried back, UnshownCarries).
+    bool SetBack(int g, const std::string& from, const std::string& to) {
+        auto [known, isNew] = setBack_[g].try_emplace(from + "|" + to, false);
+        if (isNew) known->second = Reaches(g, from, to) && Reaches(g, to, from);
+        return known->second;
+    }
+    bool Reaches(int g, const std::string& from, const std::string& to) const {
+        std::set<std::string> seen = {from};
+        for (std::deque<std::string> queue = {from}; !queue.empty(); queue.pop_front()) {
+            if (queue.front() == to) return true;
+            const auto next = settings_[g].find(queue.front());
+            if (next == settings_[g].end()) continue;
+            for (const std::string& values : next->second)
+                if (seen.insert(values).second) queue.push_back(values);
+        }
+        return false;
+    }
+
+    // The situation `like` over `table`, or the one that stands for it (`folded`).
+    int Place(int table, const Situation& like, bool& folded) {
+        folded = false;
+        if (groups_.empty() || !CountedOn(like.views)) return Find(table, like);
+        if (const auto found = situationIndex_.find(std::to_string(table) + "#" + like.screen); found != situationIndex_.end()) return found->second;
+        std::vector<std::pair<int, std::string>> stood;
+        Tables t;
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            if (Counts(static_cast<int>(g), like.views)) continue;
+            const std::string values = OwnValues(tables_[table].tables, static_cast<int>(g));
+            OwnClass& c = classes_[g][others_[table]];
+            const auto into = std::find_if(c.explored.begin(), c.explored.end(), [&](const std::string& explored) {
+                return explored == values || SetBack(static_cast<int>(g), values, explored);
+            });
+            if (into == c.explored.end()) {
+                c.explored.push_back(values);
+                continue;
+            }
+            if (*into == values) continue;
+            if (!folded) t = tables_[table].tables;
+            folded = true;
+            SetOwnValues(t, static_cast<int>(g), *into);
+            stood.push_back({static_cast<int>(g), values});
+        }
+        const int n = Find(folded ? TableOf(std::move(t)) : table, like);
+        for (const auto& [g, values] : stood) StandsFor(n, g, {values});
+        return n;
+    }
+
+    // A move between two situations on a group's part, with the other states as they were.
+    void SeenOnPart(int from, int to) {
+        const int a = situations_[from].table, b = situations_[to].table;
+        if (a == b || others_[a] != others_[b]) return;
+        for (size_t g = 0; g < groups_.size(); ++g) {
+            if (!Counts(static_cast<int>(g), situations_[from].views) || !Counts(static_cast<int>(g), situations_[to].views)) continue;
+            const std::string before = OwnValues(tables_[a].tables, static_cast<int>(g)), after = OwnValues(tables_[b].tables, static_cast<int>(g));
+            if (before != after && settings_[g][before].insert(after).second) setBack_[g].clear();
+        }
+    }
+
+    void StandsFor(int n, int g, const std::set<std::string>& values) {
+        std::set<std::string> added;
+        std::set<std::string>& mine = situations_[n].standsFor[g];
+        for (const std::string& v : values)
+            if (mine.insert(v).second) added.insert(v);
+        if (added.empty()) return;
+        tableStandsFor_[situations_[n].table][g].insert(added.begin(), added.end());
+        flows_.push_back({n, g, std::move(added)});
+        if (flowing_) return;
+        flowing_ = true;
+        while (!flows_.empty()) {
+            const Flow flow = std::move(flows_.front());
+            flows_.pop_front();
+            for (size_t i = 0; i < situations_[flow.from].moves.size(); ++i)
+                if (const int to = situations_[flow.from].moves[i].to; to >= 0) Carry(flow.group, flow.values, to);
+            if (const int entry = tables_[situations_[flow.from].table].entry; entry >= 0) Carry(flow.group, flow.values, entry);
+        }
+        flowing_ = false;
+    }
+
+    // A group's values carried by a move into `to`: kept there, or, where the part takes taps, the
+    // situation with each of them made.
+    void Carry(int g, const std::set<std::string>& values, int to) {
+        if (!Counts(g, situations_[to].views)) {
+            StandsFor(to, g, values);
+            return;
+        }
+        const Situation like = situations_[to];
+        for (const std::string& v : values) {
+            Tables t = tables_[like.table].tables;
+            SetOwnValues(t, g, v);
+            bool folded = false;
+            const int with = Place(TableOf(std::move(t)), like, folded);
+            carried_.insert({g, to, with});
+            if (with != to && situations_[with].mirrors < 0) {
+                situations_[with].mirrors = to;
+                situations_[with].mirrorGroup = g;
+            }
+        }
+    }
+
+    // What the situations over a table stand for goes on with a restart from any of them.
+    void CarryAll(int from, int to) {
+        const std::map<int, std::set<std::string>> standsFor = situations_[from].standsFor;
+        for (const auto& [g, values] : standsFor) Carry(g, values, to);
+    }
+    void CarryToEntry(int table) {
+        const std::map<int, std::set<std::string>> standsFor = tableStandsFor_[table];
+        for (const auto& [g, values] : standsFor) Carry(g, values, tables_[table].entry);
     }
 
     // ---- like situations
@@ -334,7 +524,7 @@ private:
             if (m.to < 0) continue;
             const std::optional<StateReferences::Counted>& there = CountedOn(situations_[m.to].views);
             if (!there) return;
-            const Tables& after = tables_[situations_[m.to].table].tables;
+            const Tables& after = tables_[m.real >= 0 ? m.real : situations_[m.to].table].tables;
             for (const auto& [name, value] : after.states)
                 if (here.states.at(name) != value && !counting->states.contains(name) && !there->states.contains(name)) return;
             for (const auto& [item, got] : after.items)
@@ -380,13 +570,13 @@ private:
         const std::string screen = situations_[n].screen;
         for (size_t i = 0; i < moves.size(); ++i) {
             const Move& m = moves[i];
-            Move taken = m;
+            Move taken{m.tap, m.to, m.seconds};
             if (m.to >= 0) {
                 const Situation there = situations_[m.to];
                 Tables tables = tables_[situations_[n].table].tables;
                 const std::string shape = CountingKey(tables, there.shape);
                 const bool sameView = !shape.empty() && shape == CountingKey(modelTables, there.shape);
-                const Tables& thereTables = tables_[there.table].tables;
+                const Tables& thereTables = tables_[m.real >= 0 ? m.real : there.table].tables;
                 for (const auto& [name, value] : thereTables.states)
                     if (modelTables.states.at(name) != value) tables.states[name] = value;
                 for (const auto& [item, got] : thereTables.items)
@@ -396,14 +586,15 @@ private:
                 if (!sameView && arrival.empty()) continue;
                 const int table = TableOf(std::move(tables));
                 if (sameView) {
-                    taken.to = Find(table, there);
+                    taken.to = Place(table, there, taken.folded);
                 } else if (shown != arrivals_.end()) {
                     const Situation like = situations_[shown->second];
-                    taken.to = Find(table, like);
+                    taken.to = Place(table, like, taken.folded);
                 } else {
                     waitingArrivals_[arrival].push_back({n, i, table, m.seconds});
                     continue;
                 }
+                if (taken.folded) taken.real = table;
             }
             Settled(n, i, taken);
         }
@@ -414,7 +605,12 @@ private:
         if (s.moves[i].to != kUntried) return;
         s.moves[i] = move;
         s.untried--;
-        if (move.to >= 0) into_[move.to].push_back({n, i});
+        if (move.to < 0) return;
+        if (!move.folded) {
+            into_[move.to].push_back({n, i});
+            SeenOnPart(n, move.to);
+        }
+        CarryAll(n, move.to);
     }
 
     // A tap from `screen` that showed other views: what they show depends on the states that
@@ -438,7 +634,9 @@ private:
         waitingArrivals_.erase(waiting);
         for (const WaitingArrival& w : moves) {
             const Situation like = situations_[to];
-            const Move taken{tap, Find(w.table, like), w.seconds};
+            Move taken{tap, kNowhere, w.seconds};
+            taken.to = Place(w.table, like, taken.folded);
+            if (taken.folded) taken.real = w.table;
             Settled(w.situation, w.move, taken);
         }
     }
@@ -451,9 +649,13 @@ private:
             const Situation& shown = situations_[entry];
             const std::string counting = CountingKey(tables_[table].tables, shown.shape, true);
             if (counting.empty()) continue;
-            const auto like = restarts_.find(screen + "#" + counting);
-            if (like == restarts_.end()) continue;
-            tables_[table].entry = Find(table, shown);
+            if (!restarts_.contains(screen + "#" + counting)) continue;
+            const Situation like = shown;
+            bool folded = false;
+            const int placed = Place(table, like, folded);
+            tables_[table].entry = placed;
+            tables_[table].entryFolded = folded;
+            CarryToEntry(table);
             return;
         }
     }
@@ -478,8 +680,10 @@ private:
         Settle();
         const int at = Observe();
         tables_[table].entry = at;
+        tables_[table].entryFolded = lastFolded_;
+        CarryToEntry(table);
         Restarted(table, at);
-        return at;
+        return lastFolded_ ? kNowhere : at;
     }
 
     // One tap on `path` of the screen; where it led (kCleared, a situation, or kNowhere), and the
@@ -488,6 +692,7 @@ private:
     // so its targets are looked up there rather than found again.
     int Tap(const std::string& path, double& seconds) {
         result_.taps++;
+        lastFolded_ = false;
         const auto target = std::find_if(observed_.begin(), observed_.end(), [&](const TapTarget& t) { return t.path == path; });
         if (target == observed_.end()) return kNowhere;
         const Platform::Vector2 point = target->point;
@@ -520,18 +725,26 @@ private:
         const std::string path = s.targets[i];
         double seconds = 0;
         const int to = Tap(path, seconds);
-        Situation& played = situations_[from];
-        played.moves[i] = {path, to, seconds};
-        played.untried--;
-        if (to >= 0) into_[to].push_back({from, i});
-        if (to >= 0) Arrived(from, path, to);
+        const bool folded = to >= 0 && lastFolded_;
+        Settled(from, i, {path, to, seconds, folded, folded ? lastReal_ : -1});
+        if (to >= 0 && !folded) Arrived(from, path, to);
         if (situations_[from].untried == 0) Played(from);
-        current_ = to >= 0 ? to : kNowhere;
+        current_ = to >= 0 && !folded ? to : kNowhere;
     }
 
-    // Where one can go from `n`: its taps and its table's restart.
+    // Where the search can walk from `n`: its taps and its table's restart, but for those into a
+    // stand-in.
     template <class F>
     void ForEachNext(int n, F&& f) const {
+        for (const Move& m : situations_[n].moves)
+            if (m.to >= 0 && !m.folded) f(m.to, &m);
+        const Table& table = tables_[situations_[n].table];
+        if (table.entry >= 0 && !table.entryFolded) f(table.entry, nullptr);
+    }
+
+    // Where a player can go from `n`, a stand-in standing for where they get to.
+    template <class F>
+    void ForEachEdge(int n, F&& f) const {
         for (const Move& m : situations_[n].moves)
             if (m.to >= 0) f(m.to, &m);
         if (const int entry = tables_[situations_[n].table].entry; entry >= 0) f(entry, nullptr);
@@ -543,6 +756,8 @@ private:
         int jump = -1;  // the table to restart from, or -1 to go from the current situation
         std::vector<const Move*> moves;  // nullptr: a restart
         std::vector<int> through;        // the situation each move reaches
+        bool mirrored = false;           // MirroredWay: from a restart onto a stand-in
+        size_t unchecked = 0;            // then the first steps, whose situations are not checked
     };
     bool FindWork(Way& way) {
         if (current_ >= 0 && FindNearbyWork(way)) return true;
@@ -553,29 +768,66 @@ private:
                 work_.erase(work_.begin());
                 continue;
             }
-            std::unordered_map<int, std::pair<int, const Move*>> towards;  // situation: the next one on the way, the move there
-            std::deque<int> queue = {target};
-            towards[target] = {-1, nullptr};
-            while (!queue.empty()) {
-                const int at = queue.front();
-                queue.pop_front();
-                const bool isEntry = tables_[situations_[at].table].entry == at;
-                if (isEntry || at == current_) {
-                    way = {};
-                    way.jump = at == current_ ? -1 : situations_[at].table;
-                    for (int walk = at; towards[walk].first >= 0; walk = towards[walk].first) {
-                        way.moves.push_back(towards[walk].second);
-                        way.through.push_back(towards[walk].first);
-                    }
-                    return true;
-                }
-                for (const auto& [from, index] : into_[at])
-                    if (towards.try_emplace(from, at, &situations_[from].moves[index]).second) queue.push_back(from);
-            }
+            if (WayBack(target, true, way)) return true;
             situations_[target].lost = true;  // no way there is known: it stays unexplored
             work_.erase(work_.begin());
         }
         return false;
+    }
+
+    // A way to `target`, found backwards from it to a state table's first view or (`fromCurrent`)
+    // the current situation.
+    // Failing that, from one made with a carried value (MirroredWay).
+    bool WayBack(int target, bool fromCurrent, Way& way) {
+        std::unordered_map<int, std::pair<int, const Move*>> towards;  // situation: the next one on the way, the move there
+        std::deque<int> queue = {target};
+        towards[target] = {-1, nullptr};
+        std::vector<int> carried;  // made with a carried value, nearest first
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            if (situations_[at].mirrors >= 0) carried.push_back(at);
+            const bool isEntry = tables_[situations_[at].table].entry == at;
+            if (isEntry || (fromCurrent && at == current_)) {
+                way = {};
+                way.jump = fromCurrent && at == current_ ? -1 : situations_[at].table;
+                for (int walk = at; towards[walk].first >= 0; walk = towards[walk].first) {
+                    way.moves.push_back(towards[walk].second);
+                    way.through.push_back(towards[walk].first);
+                }
+                return true;
+            }
+            for (const auto& [from, index] : into_[at])
+                if (towards.try_emplace(from, at, &situations_[from].moves[index]).second) queue.push_back(from);
+        }
+        if (!fromCurrent) return false;
+        for (const int start : carried) {
+            if (!MirroredWay(start, way)) continue;
+            for (int walk = start; towards[walk].first >= 0; walk = towards[walk].first) {
+                way.moves.push_back(towards[walk].second);
+                way.through.push_back(towards[walk].first);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // A situation made with a value carried back to a part (Carry) is reached as a player holding
+    // that value gets there: the way to the explored one it was made from, from a restart with the
+    // value set. The steps before the last are taps on screens that do not look at the value, so
+    // the game may hold other values than the search's situations there; the last must reach it.
+    bool MirroredWay(int target, Way& way) {
+        const int like = situations_[target].mirrors, g = situations_[target].mirrorGroup;
+        if (like < 0 || !WayBack(like, false, way) || way.moves.empty()) return false;
+        const int likeTable = situations_[like].table;
+        if (OwnValues(tables_[way.jump].tables, g) != OwnValues(tables_[likeTable].tables, g)) return false;
+        Tables t = tables_[way.jump].tables;
+        SetOwnValues(t, g, OwnValues(tables_[situations_[target].table].tables, g));
+        way.jump = TableOf(std::move(t));
+        way.through.back() = target;
+        way.mirrored = true;
+        way.unchecked = way.moves.size() - 1;
+        return true;
     }
 
     // Work within a few moves of the current situation.
@@ -607,7 +859,14 @@ private:
     // Goes the way; false when a step led elsewhere than it did before (the target is then left
     // unexplored, so the verdict never rests on it).
     bool Go(const Way& way) {
-        if (way.jump >= 0) current_ = Restart(way.jump);
+        if (way.jump >= 0) {
+            const int target = way.through.empty() ? tables_[way.jump].entry : way.through.back();
+            current_ = Restart(way.jump);
+            if (current_ < 0 && !way.mirrored) {
+                situations_[target].lost = true;
+                return false;
+            }
+        }
         for (size_t i = 0; i < way.moves.size(); ++i) {
             const Move* m = way.moves[i];
             int at = kNowhere;
@@ -616,6 +875,16 @@ private:
             } else {
                 double seconds = 0;
                 at = Tap(m->tap, seconds);
+                if (i < way.unchecked) {
+                    if (at < 0) {
+                        situations_[way.through.back()].lost = true;
+                        current_ = kNowhere;
+                        return false;
+                    }
+                    current_ = kNowhere;
+                    continue;
+                }
+                if (lastFolded_) at = kNowhere;
             }
             if (at != way.through[i]) {
                 situations_[way.through.back()].lost = true;
@@ -647,7 +916,8 @@ private:
         std::vector<const Move*> by;
     };
     // With as few restarts as can be (an escape an author reads is a run of taps), then as few taps.
-    Ways ShortestWays() const {
+    // `walkable`: only over moves a replay makes as they are (none into a stand-in).
+    Ways ShortestWays(bool walkable) const {
         const size_t n = situations_.size();
         Ways w{std::vector<int>(n, -1), std::vector<const Move*>(n, nullptr)};
         std::vector<char> seen(n, 0);
@@ -658,7 +928,7 @@ private:
                 const int at = queue.front();
                 queue.pop_front();
                 for (const Move& m : situations_[at].moves)
-                    if (m.to >= 0 && !seen[m.to]) {
+                    if (m.to >= 0 && !seen[m.to] && !(walkable && m.folded)) {
                         seen[m.to] = 1;
                         w.previous[m.to] = at;
                         w.by[m.to] = &m;
@@ -670,7 +940,8 @@ private:
             const std::vector<int> before = std::move(reached);
             reached.clear();
             for (int at : before)
-                if (const int entry = tables_[situations_[at].table].entry; entry >= 0 && !seen[entry]) {
+                if (const Table& table = tables_[situations_[at].table]; table.entry >= 0 && !seen[table.entry] && !(walkable && table.entryFolded)) {
+                    const int entry = table.entry;
                     seen[entry] = 1;
                     w.previous[entry] = at;
                     queue.push_back(entry);
@@ -691,7 +962,7 @@ private:
     // Every situation from which a situation of `seeds` can be reached, over the moves explored.
     std::vector<char> Reaching(const std::vector<char>& seeds) const {
         std::vector<std::vector<int>> into(situations_.size());
-        for (size_t n = 0; n < situations_.size(); ++n) ForEachNext(static_cast<int>(n), [&](int next, const Move*) { into[next].push_back(static_cast<int>(n)); });
+        for (size_t n = 0; n < situations_.size(); ++n) ForEachEdge(static_cast<int>(n), [&](int next, const Move*) { into[next].push_back(static_cast<int>(n)); });
         std::vector<char> reaching = seeds;
         std::deque<int> queue;
         for (size_t n = 0; n < seeds.size(); ++n)
@@ -726,10 +997,20 @@ private:
             for (const Move& m : situations_[i].moves) clears[i] = clears[i] || m.to == kCleared;
             const Situation& s = situations_[i];
             unfinished[i] = s.lost || !tables_[s.table].explorable || tables_[s.table].entry < 0 || s.untried > 0;
+            for (const Move& m : s.moves) result_.folded += m.folded;
         }
+        // A stand-in shares the verdict of what it stands for only when every value it carried back
+        // to the part is set to and from the explored one there; otherwise what rests on any
+        // stand-in is unsure.
+        result_.unshown = UnshownCarries();
+        if (result_.unshown > 0)
+            for (size_t i = 0; i < n; ++i)
+                unfinished[i] |= tables_[situations_[i].table].entryFolded ||
+                                 std::any_of(situations_[i].moves.begin(), situations_[i].moves.end(), [](const Move& m) { return m.folded; });
         const std::vector<char> escapes = Reaching(clears);
         const std::vector<char> unsure = Reaching(unfinished);
-        const Ways ways = ShortestWays();
+        const Ways ways = ShortestWays(true);
+        const Ways anyWays = ShortestWays(false);  // for what only a stand-in leads to
 
         result_.states = static_cast<int>(tables_.size());
         result_.situations = static_cast<int>(n);
@@ -766,8 +1047,8 @@ private:
             const int t = situations_[i].table;
             tableEscapes[t] |= escapes[i];
             tableUnsure[t] |= unsure[i];
-            if (i != 0 && ways.previous[i] < 0) continue;
-            distance[i] = WayTo(ways, static_cast<int>(i)).size();
+            if (i != 0 && anyWays.previous[i] < 0) continue;
+            distance[i] = WayTo(ways.previous[i] >= 0 ? ways : anyWays, static_cast<int>(i)).size();
             if (nearest[t] < 0 || distance[i] < distance[nearest[t]]) nearest[t] = static_cast<int>(i);
         }
         std::vector<std::pair<size_t, int>> deadEnds;  // (length of the way there, situation)
@@ -775,7 +1056,89 @@ private:
             if (!tableEscapes[t] && !tableUnsure[t] && nearest[t] >= 0) deadEnds.push_back({distance[nearest[t]], nearest[t]});
         std::sort(deadEnds.begin(), deadEnds.end());
         for (const auto& [length, at] : deadEnds)
-            result_.deadEnds.push_back({Differences(tables_[situations_[at].table].tables), WayTo(ways, at)});
+            result_.deadEnds.push_back({Differences(tables_[situations_[at].table].tables), WayTo(ways.previous[at] >= 0 ? ways : anyWays, at)});
+    }
+
+    // The values carried back to a part (Carry) whose situation does not reach, and is not reached
+    // from, the explored one's by moves between situations on the part (PartComponents). (Made
+    // from the explored one's table with the group's values changed, it may stand for that: the
+    // other groups' values do not count on those situations.)
+    int UnshownCarries() const {
+        std::vector<std::vector<int>> components(groups_.size());
+        int unshown = 0;
+        for (const auto& [g, explored, carried] : carried_) {
+            if (components[g].empty()) components[g] = PartComponents(g);
+            const int a = situations_[explored].table, b = situations_[carried].table;
+            const bool alike = others_[a] == others_[b] && tables_[a].tables.items == tables_[b].tables.items;
+            const bool shown = alike && components[g][explored] >= 0 && components[g][explored] == components[g][carried];
+            unshown += !shown;
+        }
+        return unshown;
+    }
+
+    // The strongly connected components of the moves between situations on which group `g` counts
+    // and no other, the situations told apart by their screen, their other states and the group's
+    // values only (Tarjan's, without recursion); -1 for the other situations. The other groups'
+    // values do not count on any of them, so a way through them is played alike with any of those:
+    // a move into a stand-in leads on as one into what it stands for.
+    std::vector<int> PartComponents(int g) const {
+        const size_t n = situations_.size();
+        std::vector<int> node(n, -1);  // situation: its node
+        std::unordered_map<std::string, int> nodes;
+        for (size_t i = 0; i < n; ++i) {
+            const Situation& s = situations_[i];
+            bool on = Counts(g, s.views);
+            for (size_t h = 0; h < groups_.size() && on; ++h) on = static_cast<int>(h) == g || !Counts(static_cast<int>(h), s.views);
+            if (!on) continue;
+            const std::string key = s.screen + "#" + others_[s.table] + "#" + OwnValues(tables_[s.table].tables, g);
+            node[i] = nodes.try_emplace(key, static_cast<int>(nodes.size())).first->second;
+        }
+        std::vector<std::vector<int>> next(nodes.size());
+        for (size_t i = 0; i < n; ++i)
+            if (node[i] >= 0)
+                for (const Move& m : situations_[i].moves)
+                    if (m.to >= 0 && node[m.to] >= 0) next[node[i]].push_back(node[m.to]);
+        const size_t count = nodes.size();
+        std::vector<int> index(count, -1), low(count, 0), component(count, -1), stack;
+        std::vector<char> stacked(count, 0);
+        std::vector<std::pair<int, size_t>> calls;  // a node and its next edge to look at
+        int counter = 0, components = 0;
+        auto enter = [&](int v) {
+            index[v] = low[v] = counter++;
+            stack.push_back(v);
+            stacked[v] = 1;
+            calls.push_back({v, 0});
+        };
+        for (size_t root = 0; root < count; ++root) {
+            if (index[root] >= 0) continue;
+            enter(static_cast<int>(root));
+            while (!calls.empty()) {
+                const int v = calls.back().first;
+                if (calls.back().second < next[v].size()) {
+                    const int w = next[v][calls.back().second++];
+                    if (index[w] < 0)
+                        enter(w);
+                    else if (stacked[w])
+                        low[v] = std::min(low[v], index[w]);
+                    continue;
+                }
+                if (low[v] == index[v]) {
+                    for (int w = -1; w != v;) {
+                        w = stack.back();
+                        stack.pop_back();
+                        stacked[w] = 0;
+                        component[w] = components;
+                    }
+                    components++;
+                }
+                calls.pop_back();
+                if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[v]);
+            }
+        }
+        std::vector<int> of(n, -1);
+        for (size_t i = 0; i < n; ++i)
+            if (node[i] >= 0) of[i] = component[node[i]];
+        return of;
     }
 
     void KeepErrors() {
@@ -785,6 +1148,7 @@ private:
 
     const ProveOptions& o_;
     const std::string main_;
+    const bool standIns_;
     Platform::LogCapture log_;
     std::unique_ptr<GameSession> session_;
     std::vector<Table> tables_;
@@ -809,6 +1173,28 @@ private:
     };
     std::unordered_map<std::string, int> arrivals_;  // ArrivalKey: a situation the tap showed
     std::unordered_map<std::string, std::vector<WaitingArrival>> waitingArrivals_;
+    // A part's own states (Place)
+    struct OwnGroup {
+        std::string part;
+        std::vector<std::string> states;
+    };
+    std::vector<OwnGroup> groups_;
+    std::set<std::string> owned_;  // the states of every group
+    std::vector<std::unordered_map<std::string, OwnClass>> classes_;  // per group: OtherStates
+    std::vector<std::unordered_map<std::string, std::set<std::string>>> settings_;  // per group: values, those a tap on the part set them to
+    std::vector<std::unordered_map<std::string, bool>> setBack_;  // per group: SetBack, until a setting is seen
+    std::vector<std::string> others_;                                 // per table: OtherStates
+    std::vector<std::map<int, std::set<std::string>>> tableStandsFor_;  // per table: what its situations stand for
+    struct Flow {
+        int from;
+        int group;
+        std::set<std::string> values;
+    };
+    std::deque<Flow> flows_;
+    bool flowing_ = false;
+    std::set<std::tuple<int, int, int>> carried_;  // group, the explored situation, the one with a value carried
+    int lastReal_ = -1;        // the state table the game held when observed last
+    bool lastFolded_ = false;  // and the situation observed stands for the one there
     int current_ = kNowhere;
     std::vector<TapTarget> observed_;  // what could be tapped on the screen observed last
     ProveResult result_;
@@ -822,7 +1208,21 @@ std::string StepText(const ProveStep& step) {
 
 }  // namespace
 
-ProveResult ProveEscape(const ProveOptions& options) { return Prover(options).Run(); }
+ProveResult ProveEscape(const ProveOptions& options) {
+    const ProveResult first = Prover(options, true).Run();
+    if (first.unshown == 0) return first;
+    // Some stand-in's verdict was not shown to be the one it stood for: the search is made again
+    // with none, which needs nothing taken for granted of a part's own states.
+    ProveOptions again = options;
+    again.dataDir = options.dataDir / "without-stand-ins";
+    std::filesystem::create_directories(again.dataDir);
+    ProveResult result = Prover(again, false).Run();
+    result.unshown = first.unshown;
+    result.taps += first.taps;
+    result.restarts += first.restarts;
+    result.seconds += first.seconds;
+    return result;
+}
 
 void WriteProveReport(const std::string& room, const ProveResult& r, std::ostream& out) {
     out << "prove " << room << ": " << r.states << " states (" << r.situations << " situations), " << r.taps << " taps, " << r.restarts
@@ -841,7 +1241,11 @@ void WriteProveReport(const std::string& room, const ProveResult& r, std::ostrea
     } else {
         out << "NOT proven: " << r.unexplored << " states were not explored to the end (--max-states, or a replay that went elsewhere);"
             << " no state is named a dead end whose fate depends on them\n";
+
     }
+    if (r.unshown > 0)
+        out << "searched again without stand-ins: " << r.unshown << " values of a part's own states were carried back to it and not"
+            << " seen to be set back there\n";
     for (const std::string& e : r.errors) out << "logged an error: \"" << e << "\"\n";
 }
 

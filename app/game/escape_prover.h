@@ -31,6 +31,18 @@
 //   not on the views (the music's on/off state).
 // Every taken-over move the search later walks is checked against the game on the way, and a move
 // that goes elsewhere leaves what it should have reached unexplored: no proof rests on it.
+//
+// A part's own states (StateReferences::OwnStates: a cabinet's dials, a row of lamps, named by that
+// part alone) are written only by taps on that part. Where the part takes no tap, a situation over
+// a table whose own states the part's taps were seen to set to and from those of a table explored
+// there (with any other states) stands for that one: the one explored goes on for both, and it
+// carries the values it stands for along its moves. Where a move reaches the part again, the
+// situation there with each carried value is made and explored, and the verdict checks that each
+// reaches, and is reached from, the explored one by taps on the part (alike for any values the
+// other parts' own states hold there). Then the two share a verdict: a way on from one is played
+// alike from the other up to the part, and there they reach each other. When a carried value is not
+// shown so (a switch that stays as it is once something elsewhere is done), the room is searched
+// again with no stand-ins, so the verdict never rests on one that was not shown.
 #pragma once
 
 #include <filesystem>
@@ -67,6 +79,10 @@ struct ProveResult {
     int taps = 0;             // taps made, the ways back to a situation included
     int restarts = 0;         // scene loads from a saved state table
     int unexplored = 0;       // state tables whose ways on were not all tried (bound, replay failure)
+    int folded = 0;           // moves into a situation that stands for the one reached (a part's own states)
+    // Values of a part's own states carried back to it and not seen to be set back there: the room
+    // was then searched again without stand-ins, and the counts and verdict are that search's.
+    int unshown = 0;
     double seconds = 0;       // wall-clock time of the search
     std::vector<ProveStep> escape;       // the shortest escape found
     std::vector<ProveDeadEnd> deadEnds;  // proven dead ends, nearest first

@@ -75,6 +75,40 @@ void Collect(const Json& j, Sink into, Reading& r) {
     }
 }
 
+size_t Count(const std::string& text, const std::regex& pattern) {
+    return static_cast<size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+// The state names a script may use. A use of the state table must name its state by a literal text,
+// by a literal followed by `..` ("Lamp" .. i: every state whose name starts so), or by a local
+// variable set once, to such a text; a script that names a state any other way may use any of them.
+std::set<std::string> ScriptStateNames(const std::string& text, const std::set<std::string>& states) {
+    static const std::regex use(R"(AllStates\s*\[|SetToAllStates\s*\(|AllStates)");
+    static const std::regex literalUse(R"re((AllStates\s*\[|SetToAllStates\s*\()\s*("[^"\\]*"|'[^'\\]*')\s*(\]|,|\.\.))re");
+    static const std::regex variableUse(R"((AllStates\s*\[|SetToAllStates\s*\()\s*([A-Za-z_]\w*)\s*[\],])");
+    static const std::regex literal(R"re("([^"\\]*)"|'([^'\\]*)')re");
+    static const std::regex prefix(R"re(("([^"\\]*)"|'([^'\\]*)')\s*\.\.)re");
+    static const std::regex textVariable(R"re(\blocal\s+([A-Za-z_]\w*)\s*=\s*("[^"\\]+"|'[^'\\]+')\s*(\.\.|;|\n))re");
+    std::set<std::string> names;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m)
+        if (const std::string name = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str(); states.contains(name)) names.insert(name);
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), prefix); m != std::sregex_iterator(); ++m) {
+        const std::string start = (*m)[2].matched ? (*m)[2].str() : (*m)[3].str();
+        if (start.empty()) return states;
+        for (const std::string& state : states)
+            if (state.starts_with(start)) names.insert(state);
+    }
+    std::set<std::string> textVariables;  // set once, to a literal or a literal followed by `..`
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), textVariable); m != std::sregex_iterator(); ++m) {
+        const std::string variable = (*m)[1].str();
+        if (Count(text, std::regex("\\b" + variable + "\\s*=[^=]")) == 1) textVariables.insert(variable);
+    }
+    size_t named = Count(text, literalUse);
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), variableUse); m != std::sregex_iterator(); ++m) named += textVariables.contains((*m)[2].str());
+    if (Count(text, use) != named) return states;
+    return names;
+}
+
 bool Meets(const std::set<std::string>& a, const std::set<std::string>& b) {
     return std::any_of(a.begin(), a.end(), [&](const std::string& name) { return b.contains(name); });
 }
@@ -83,10 +117,6 @@ bool Meets(const std::set<std::string>& a, const std::set<std::string>& b) {
 
 StateReferences::StateReferences(const std::filesystem::path& roomFolder, const std::vector<std::string>& stateList) {
     const std::set<std::string> states(stateList.begin(), stateList.end());
-    // Every use of the state table in a script must index it with a literal name.
-    static const std::regex literalUse(R"(AllStates\s*\[\s*["']|SetToAllStates\s*\(\s*["'])");
-    static const std::regex anyUse(R"(AllStates\s*\[|SetToAllStates\s*\(|AllStates)");
-    static const std::regex literal(R"re("([^"\\]*)"|'([^'\\]*)')re");
     std::map<std::string, std::set<std::string>> scripts;  // script address: the state names it may use
     std::map<std::string, std::set<std::string>> partTexts;
     std::map<std::string, std::string> templateParts;      // template address: the part its root is
@@ -99,15 +129,7 @@ StateReferences::StateReferences(const std::filesystem::path& roomFolder, const 
         const std::filesystem::path relative = std::filesystem::relative(file, roomFolder);
         const std::filesystem::path address = roomFolder.filename() / relative;
         if (file.extension() == ".lua") {
-            std::set<std::string>& names = scripts[address.generic_string()];
-            const std::string text = Platform::ReadFileText(file);
-            const auto uses = std::distance(std::sregex_iterator(text.begin(), text.end(), anyUse), std::sregex_iterator());
-            const auto literalUses = std::distance(std::sregex_iterator(text.begin(), text.end(), literalUse), std::sregex_iterator());
-            if (uses != literalUses) names = states;  // it may name any of them
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m) {
-                const std::string name = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
-                if (states.contains(name)) names.insert(name);
-            }
+            scripts[address.generic_string()] = ScriptStateNames(Platform::ReadFileText(file), states);
             continue;
         }
         if (file.extension() != ".json") continue;
@@ -185,6 +207,21 @@ std::optional<StateReferences::Counted> StateReferences::CountingAtStart(const s
         counted->items.insert(item);
     }
     return counted;
+}
+
+std::map<std::string, std::set<std::string>> StateReferences::OwnStates() const {
+    std::map<std::string, std::set<std::string>> own;
+    if (everything_) return own;
+    std::map<std::string, int> partsNaming;
+    for (const auto& [part, names] : parts_)
+        for (const std::string& name : names) partsNaming[name]++;
+    for (const auto& [part, names] : parts_)
+        for (const std::string& name : names) {
+            if (partsNaming[name] > 1 || always_.contains(name) || atStart_.contains(name)) continue;
+            if (std::any_of(conditions_.begin(), conditions_.end(), [&](const auto& c) { return c.second.contains(name); })) continue;
+            own[part].insert(name);
+        }
+    return own;
 }
 
 }  // namespace Quillon::Game

@@ -17,6 +17,8 @@
 // A restart counts more (CountingAtStart): every item condition, the parts the main scene starts
 // with, and the main-scene fields their components read only as they start (ReadAtStartOnly in the
 // source: fields whose code was read to be so, as the music's on/off state).
+// A part's own states (OwnStates) are those no other part, no scene, no item condition and no
+// restart names: only taps on that part can write them and only that part shows them.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +49,10 @@ public:
     std::optional<Counted> Counting(const std::vector<std::string>& parts) const;
     // Counting, and what a restart onto a screen of these parts reads as the scene starts.
     std::optional<Counted> CountingAtStart(const std::vector<std::string>& parts) const;
+
+    // Every part that has states of its own, with them; nothing when the content could not be
+    // read whole.
+    std::map<std::string, std::set<std::string>> OwnStates() const;
 
 private:
     std::set<std::string> always_;

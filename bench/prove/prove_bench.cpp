@@ -21,11 +21,14 @@ void Prove(benchmark::State& state, const std::string& room) {
     state.counters["situations"] = last.situations;
     state.counters["taps"] = last.taps;
     state.counters["restarts"] = last.restarts;
+    state.counters["folded"] = last.folded;
     state.counters["proven"] = last.complete && last.escapable && last.deadEnds.empty();
 }
 
+void BM_ProveGreenhouse(benchmark::State& state) { Prove(state, "greenhouse"); }
 void BM_ProveStudy(benchmark::State& state) { Prove(state, "study"); }
 void BM_ProveWorkshop(benchmark::State& state) { Prove(state, "workshop"); }
+BENCHMARK(BM_ProveGreenhouse)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ProveStudy)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ProveWorkshop)->Unit(benchmark::kSecond)->Iterations(1);
 

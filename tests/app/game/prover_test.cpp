@@ -92,6 +92,80 @@ void PlantDetailDropsKey(const fs::path& room) {
     Quillon::Testing::WriteFile(canvas, j.dump(1));
 }
 
+// The workshop's locks with the states they write named outright, so that a reading of the room's
+// scripts sees which they are (the sample's table of names leaves every state to any view it is on).
+constexpr const char* kLiteralLocks = R"(local locks = {}
+function locks.OnPushed(object)
+    local audio = AudioManager.Instance
+    if object:GetComponent("ObjectBase"):IsValidTouch() then
+        local states = StateManager.Instance
+        if object.name == "Drawer" then
+            audio:SEPlayOneShot("workshop/Audio/oil")
+            states:SetToAllStates("DrawerOpen", 1)
+            states:SetToAllStates("UseOilCan", 1)
+        else
+            audio:SEPlayOneShot("workshop/Audio/unlock")
+            states:SetToAllStates("DoorOpen", 1)
+            states:SetToAllStates("UseDoorKey", 1)
+        end
+        return
+    end
+    audio:SEPlayOneShot("workshop/Audio/rattle")
+    audio:SEPlayOneShot("workshop/Audio/wrong")
+    object:GetComponent("TweenSetting"):StartShowingTweens()
+end
+return locks
+)";
+
+// A light switch by the clock that only the west view names, so its state is that view's own: it
+// flips back and forth until the oil can is taken, and then stays as it is. With the light on, the
+// winding key in the clock cannot be taken. A player who leaves the light on and takes the oil can
+// first is stranded; one who leaves it off is not, though the two are alike wherever else they go.
+void PlantClockLight(const fs::path& room) {
+    using Json = nlohmann::ordered_json;
+    Quillon::Testing::WriteFile(room / "Scripts/locks.lua", kLiteralLocks);
+    const fs::path main = room / "Scenes/Main.json";
+    Json scene = Json::parse(std::ifstream(main));
+    std::function<bool(Json&)> declare = [&](Json& o) {
+        if (o.is_object() && o.value("type", "") == "StateManager") {
+            o["stateNameList"].push_back("ClockLight");
+            return true;
+        }
+        if (o.is_structured())
+            for (auto& child : o)
+                if (declare(child)) return true;
+        return false;
+    };
+    ASSERT_TRUE(declare(scene)) << "the main scene has no StateManager";
+    Quillon::Testing::WriteFile(main, scene.dump(1));
+
+    const fs::path west = room / "Prefabs/Views/West.json";
+    Json view = Json::parse(std::ifstream(west));
+    auto is = [](const char* state, int value) { return Json{{"stateName", state}, {"stateNum", value}}; };
+    for (auto& child : view["children"])
+        if (child["name"] == "WindingKeyInClock")
+            for (auto& c : child["components"])
+                if (c["type"] == "ObjectBase") {
+                    c["invalidColliderStateSetList"].push_back(Json::array({is("ClockLight", 1)}));
+                    c["rejudgeValidColliderStates"].push_back("ClockLight");
+                }
+    view["children"].push_back({{"name", "LightSwitch"},
+                                 {"transform", {{"position", {4.0, 5.0, 0}}}},
+                                 {"components",
+                                  {{{"type", "SpriteRenderer"}, {"sprite", "workshop/Sprites/Objects/blank"}, {"sortingOrder", 2}},
+                                   {{"type", "BoxCollider2D"}, {"size", {1.2, 1.2}}},
+                                   {{"type", "ObjectBase"},
+                                    {"ownState", "ClockLight"},
+                                    {"canTouch", true},
+                                    {"isInvalidCollider", true},
+                                    {"invalidColliderStateSetList", Json::array({Json::array({is("GetOilCan", 1)})})},
+                                    {"rejudgeValidColliderStates", {"GetOilCan"}},
+                                    {"isChangeStates", true},
+                                    {"changeStateType", "IsInt"},
+                                    {"maxStates", 1}}}}});
+    Quillon::Testing::WriteFile(west, view.dump(1));
+}
+
 ProveResult ProveWorkshop(const fs::path& content, int maxStates) {
     Quillon::Testing::TempDir data;
     return ProveEscape({content, data.Path(), "workshop", maxStates});
@@ -177,4 +251,26 @@ TEST(ProverOnACoveredView, FindsTheDeadEndOfAnItemsOpenDetail) {
     const ProveDeadEnd& nearest = r.deadEnds.front();
     ASSERT_FALSE(nearest.way.empty());
     EXPECT_EQ(nearest.way.back().tap.rfind("ItemDetailCanvas/", 0), 0u) << "the way there ends in the detail: " << Way(nearest);
+}
+
+// The clock light is a view's own state: elsewhere a table with the light on stands for the one
+// with it off, which the switch turns it back to. Once the oil can is taken the switch no longer
+// turns it back, which the search sees where the light is carried back to the clock; it then
+// searches again without standing in, and names the stranded tables.
+TEST(ProverOnAViewsOwnState, FindsTheDeadEndOfALightLeftOn) {
+    Quillon::Platform::Log::SetConsoleLevel(Quillon::Platform::LogLevel::Error);
+    Quillon::Testing::TempDir dir;
+    const ProveResult r = ProveWorkshop(PlantedContent(dir.Path(), PlantClockLight), 20000);
+    std::ostringstream report;
+    WriteProveReport("workshop", r, report);
+    ASSERT_TRUE(r.complete) << report.str();
+    EXPECT_TRUE(r.escapable) << report.str();
+    EXPECT_GT(r.unshown, 0) << report.str();
+    ASSERT_FALSE(r.deadEnds.empty()) << report.str();
+    for (const ProveDeadEnd& d : r.deadEnds) {
+        EXPECT_NE(d.state.find("ClockLight=1"), std::string::npos) << d.state;
+        EXPECT_NE(d.state.find("GetOilCan=1"), std::string::npos) << d.state;
+        EXPECT_EQ(d.state.find("GetWindingKey=1"), std::string::npos) << "the key taken, the light does not matter: " << d.state;
+    }
+    EXPECT_NE(report.str().find("searched again without stand-ins"), std::string::npos) << report.str();
 }

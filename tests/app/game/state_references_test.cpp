@@ -85,3 +85,44 @@ TEST_F(StateReferencesTest, ATapTargetIsInThePartsItsPathNames) {
     EXPECT_EQ(refs_->PartsOf("MainCanvas/MovePanel/BackButton"), std::vector<std::string>{});
     EXPECT_FALSE(refs_->PartsOf("Stranger/Button")) << "a target in no known part is in no part";
 }
+
+TEST_F(StateReferencesTest, APartsOwnStatesAreThoseNothingElseNames) {
+    // The hall is where the main scene starts, the key's states are its item condition's and the
+    // music is read as the scene starts: only the cellar's dial and the detail's made item are
+    // their part's own.
+    EXPECT_EQ(refs_->OwnStates(), (std::map<std::string, Strings>{{"Cellar", {"Dial"}}, {"ItemDetailCanvas", {"Made"}}}));
+}
+
+// What a script attached to a view names, by how it names the states it uses.
+TEST(StateReferencesOfAScript, NamesBuiltFromALiteralCountAsEveryStateThatStartsSo) {
+    const std::vector<std::string> states = {"Lamp1", "Lamp2", "LampsSolved", "Door"};
+    const Strings lamps = {"Lamp1", "Lamp2", "LampsSolved"};
+    const Strings every(states.begin(), states.end());
+    struct Case {
+        const char* body;
+        Strings names;
+    } cases[] = {
+        {R"(local s = StateManager.Instance
+for i = 1, 2 do s:SetToAllStates("Lamp" .. i, 1 - s.AllStates["Lamp" .. i]) end)", lamps},
+        {R"(local name = "Lamp" .. object.name
+StateManager.Instance:SetToAllStates(name, 1))", lamps},
+        {R"(StateManager.Instance:SetToAllStates(object.name, 1))", every},
+        // Set twice, the variable may hold anything by the time it is used.
+        {R"(local name = "Lamp" .. object.name
+name = object.name
+StateManager.Instance:SetToAllStates(name, 1))", every},
+        {R"(local all = StateManager.Instance.AllStates)", every},
+    };
+    for (const Case& c : cases) {
+        Quillon::Testing::TempDir dir;
+        const auto room = dir.Path() / "room";
+        Quillon::Testing::WriteFile(room / "Scenes/Main.json", R"({"objects": [{"name": "RoomManagers", "components": [{"type": "StateManager"}]}]})");
+        Quillon::Testing::WriteFile(room / "Prefabs/Views/Bench.json", R"({"name": "Bench", "components": [{"type": "RoomBase"}], "children": [
+ {"name": "Switch", "components": [{"type": "RoomScript", "script": "room/Scripts/switch.lua"}]}]})");
+        Quillon::Testing::WriteFile(room / "Scripts/switch.lua", std::string("local switch = {}\nfunction switch.OnPushed(object)\n") + c.body + "\nend\nreturn switch\n");
+        const StateReferences refs(room, states);
+        const auto counted = refs.Counting({"Bench"});
+        ASSERT_TRUE(counted) << c.body;
+        EXPECT_EQ(counted->states, c.names) << c.body;
+    }
+}
