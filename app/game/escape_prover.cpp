@@ -1007,6 +1007,10 @@ private:
             for (size_t i = 0; i < n; ++i)
                 unfinished[i] |= tables_[situations_[i].table].entryFolded ||
                                  std::any_of(situations_[i].moves.begin(), situations_[i].moves.end(), [](const Move& m) { return m.folded; });
+        // What no player reaches decides nothing: a situation made for a move that was settled
+        // another way meanwhile.
+        const std::vector<char> reached = ReachedFromStart();
+        for (size_t i = 0; i < n; ++i) unfinished[i] = unfinished[i] && reached[i];
         const std::vector<char> escapes = Reaching(clears);
         const std::vector<char> unsure = Reaching(unfinished);
         const Ways ways = ShortestWays(true);
@@ -1057,6 +1061,26 @@ private:
         std::sort(deadEnds.begin(), deadEnds.end());
         for (const auto& [length, at] : deadEnds)
             result_.deadEnds.push_back({Differences(tables_[situations_[at].table].tables), WayTo(ways.previous[at] >= 0 ? ways : anyWays, at)});
+    }
+
+    // The situations a player can reach from the start: by moves, restarts, and from an explored
+    // situation on a part to the one made with a value carried there.
+    std::vector<char> ReachedFromStart() const {
+        std::vector<std::vector<int>> carriedTo(situations_.size());
+        for (const auto& [g, explored, carried] : carried_) carriedTo[explored].push_back(carried);
+        std::vector<char> reached(situations_.size(), 0);
+        reached[0] = 1;
+        for (std::deque<int> queue = {0}; !queue.empty(); queue.pop_front()) {
+            auto reach = [&](int next) {
+                if (!reached[next]) {
+                    reached[next] = 1;
+                    queue.push_back(next);
+                }
+            };
+            ForEachEdge(queue.front(), [&](int next, const Move*) { reach(next); });
+            for (const int next : carriedTo[queue.front()]) reach(next);
+        }
+        return reached;
     }
 
     // The values carried back to a part (Carry) whose situation does not reach, and is not reached
