@@ -153,32 +153,24 @@ public:
         return p;
     }
 
-    // Every "#id" must name an object of the same file that carries what the field expects.
+    // Every "#id" must name an object of the same file that carries what the field expects. The
+    // uses were listed as their components were read, in the order of the file, so a file without
+    // any is not walked again.
     void CheckReferences(const std::vector<const ObjectPrototype*>& roots) {
+        if (uses_.empty()) return;
         std::unordered_map<std::string, const ObjectPrototype*> ids;
         std::function<void(const ObjectPrototype&)> index = [&](const ObjectPrototype& p) {
             if (!p.contentId.empty()) ids[p.contentId] = &p;
             for (const auto& c : p.children) index(c);
         };
         for (const auto* r : roots) index(*r);
-        std::function<void(const ObjectPrototype&, const std::string&)> check = [&](const ObjectPrototype& p,
-                                                                                      const std::string& parent) {
-            const std::string path = parent.empty() ? p.name : parent + "/" + p.name;
-            for (const auto& c : p.components) {
-                if (!c.type->listRefs) continue;
-                std::vector<RefUse> uses;
-                c.type->listRefs(*c.value, uses);
-                for (const RefUse& use : uses) {
-                    ReadContext at{ctx_.file, path, {c.type->name + "." + use.field}, nullptr};
-                    auto it = ids.find(use.id);
-                    if (it == ids.end()) at.Fail("dangling reference \"#" + use.id + "\"");
-                    if (!use.matches(*it->second))
-                        at.Fail("\"#" + use.id + "\" (" + it->second->name + ") does not carry " + use.expected);
-                }
-            }
-            for (const auto& child : p.children) check(child, path);
-        };
-        for (const auto* r : roots) check(*r, "");
+        for (const ListedUse& listed : uses_) {
+            const RefUse& use = listed.use;
+            ReadContext at{ctx_.file, listed.objectPath, {listed.field}, nullptr};
+            auto it = ids.find(use.id);
+            if (it == ids.end()) at.Fail("dangling reference \"#" + use.id + "\"");
+            if (!use.matches(*it->second)) at.Fail("\"#" + use.id + "\" (" + it->second->name + ") does not carry " + use.expected);
+        }
     }
 
 private:
@@ -245,12 +237,25 @@ private:
             field->read(*proto.value, m.value, ctx_);
         }
         ctx_.fields.clear();
+        if (info->listRefs) {
+            std::vector<RefUse> uses;
+            info->listRefs(*proto.value, uses);
+            for (RefUse& use : uses) uses_.push_back({path, info->name + "." + use.field, std::move(use)});
+        }
         return proto;
     }
 
     AuthoredPool authored_;  // the file's document outlives the parser, so the pool's views stay valid
+    // A reference a component read names, with where it was read, to check once the file is read.
+    struct ListedUse {
+        std::string objectPath;
+        std::string field;  // "Type.field"
+        RefUse use;
+    };
+
     ReadContext ctx_;
     std::set<std::string> ids_;
+    std::vector<ListedUse> uses_;
     size_t objects_ = 0;
     int depth_ = 0;
 };

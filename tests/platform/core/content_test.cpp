@@ -401,6 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Scenes/Bad.json: A: Everything.mode: unknown enumeration member 'Sometimes'"},
         BadCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "other": "#ghost"}]}]})",
                 "Scenes/Bad.json: A: Everything.other: dangling reference \"#ghost\""},
+        BadCase{"the first dangling reference of the file, a later id resolving",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything", "other": "#c"}, )"
+                R"({"type": "Everything", "other": "#ghost"}]}]}, {"name": "C", "id": "c", "components": [{"type": "Everything", "other": "#later"}]}]})",
+                "Scenes/Bad.json: A/B: Everything.other: dangling reference \"#ghost\""},
         BadCase{"reference to the wrong kind", R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Everything", "target": "#a"}]}]})",
                 "Scenes/Bad.json: A: Everything.target: \"#a\" (A) does not carry a component of the referenced type"},
         BadCase{"unknown object key", R"({"objects": [{"name": "A", "compnents": []}]})", "Scenes/Bad.json: A: unknown object key 'compnents'"},
