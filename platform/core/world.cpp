@@ -229,11 +229,14 @@ void World::OnDeactivated(GameObject& root) {
 void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, GameObject* parent, Scene* scene,
                          std::vector<GameObject*>& created) {
     std::unordered_map<std::string, GameObject*> ids;
+    // The objects built here, and those of them with a component that holds references: only
+    // those are read again to resolve them, so a tree without references is walked once less.
     struct Pending {
         GameObject* object;
         const ObjectPrototype* proto;
     };
-    std::vector<Pending> all;
+    std::vector<GameObject*> built;
+    std::vector<Pending> withRefs;
     std::function<GameObject&(const ObjectPrototype&, GameObject*)> build = [&](const ObjectPrototype& p,
                                                                                  GameObject* under) -> GameObject& {
         if (p.instanceOf) {
@@ -271,8 +274,10 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
         o.components_.reserve(p.components.size());
         std::byte* const block = reinterpret_cast<std::byte*>(&o);
         std::size_t end = sizeof(GameObject);
+        bool refs = false;
         for (const auto& cp : p.components) {
             const ComponentTypeInfo& type = *cp.type;
+            refs = refs || type.resolveRefs;
             if (!InObjectBlock(type)) {
                 o.Attach(ComponentPtr(type.Clone(*cp.value).release()));
                 continue;
@@ -285,7 +290,8 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
             type.CopyAuthored(*c, *cp.value);
             o.Attach(std::move(owned));
         }
-        all.push_back({&o, &p});
+        built.push_back(&o);
+        if (refs) withRefs.push_back({&o, &p});
         o.children_.reserve(p.children.size());
         for (const auto& child : p.children) build(child, &o);
         return o;
@@ -297,13 +303,13 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
         auto it = ids.find(id);
         return it == ids.end() ? nullptr : it->second;
     };
-    for (const Pending& pending : all) {
+    for (const Pending& pending : withRefs) {
         for (size_t i = 0; i < pending.proto->components.size(); ++i) {
             const ComponentTypeInfo& type = *pending.proto->components[i].type;
             if (type.resolveRefs) type.resolveRefs(*pending.object->components_[i], resolver);
         }
     }
-    for (const Pending& pending : all) pending.object->building_ = false;
+    for (GameObject* o : built) o->building_ = false;
     for (GameObject* root : created) {
         const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : true;
         root->RefreshActiveInHierarchy(parentActive);
