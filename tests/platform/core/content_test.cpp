@@ -195,17 +195,17 @@ TEST_F(ContentTest, AnAuthoredFieldIsSharedByEveryInstanceAndReadsAsItsValue) {
 // (keys may come in any order); any difference in content, or another field type, reads its own.
 // Another file, like a reload of the same one, never shares with the first.
 TEST_F(ContentTest, EqualAuthoredValuesOfOneFileAreReadOnce) {
-    struct Lamp : Component {
+    struct SharedLamp : Component {
         Authored<std::vector<std::vector<Cond>>> whenOn;
         Authored<std::vector<std::string>> watched;
     };
-    ComponentBuilder<Lamp>("Lamp", "Tests.Lamp").Field("whenOn", &Lamp::whenOn).Field("watched", &Lamp::watched).Register();
+    ComponentBuilder<SharedLamp>("SharedLamp", "Tests.SharedLamp").Field("whenOn", &SharedLamp::whenOn).Field("watched", &SharedLamp::watched).Register();
     const auto file = [](const std::string& first, const std::string& second) {
-        return R"({"name": "Room", "children": [{"name": "A", "components": [{"type": "Lamp", )" + first +
-               R"(}]}, {"name": "B", "components": [{"type": "Lamp", )" + second + "}]}]}";
+        return R"({"name": "Room", "children": [{"name": "A", "components": [{"type": "SharedLamp", )" + first +
+               R"(}]}, {"name": "B", "components": [{"type": "SharedLamp", )" + second + "}]}]}";
     };
-    const auto lamp = [](const Template& read, size_t child) -> const Lamp& {
-        return static_cast<const Lamp&>(*read.root.children[child].components[0].value);
+    const auto lamp = [](const Template& read, size_t child) -> const SharedLamp& {
+        return static_cast<const SharedLamp&>(*read.root.children[child].components[0].value);
     };
     const std::string on = R"("whenOn": [[{"stateName": "Dark", "stateNum": 1}, {"stateName": "Power", "stateNum": 2}]])";
     struct Case {
