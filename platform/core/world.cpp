@@ -30,10 +30,16 @@ auto At(const char* point, const Component& c) {
 constexpr std::size_t kBlockAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 std::size_t AlignUp(std::size_t n, std::size_t align) { return (n + align - 1) / align * align; }
 bool InObjectBlock(const ComponentTypeInfo& type) { return type.align != 0 && type.align <= kBlockAlign; }
+// Where a component of `type` goes in a block whose first `end` bytes are taken; `end` moves past it.
+std::size_t PlaceInBlock(std::size_t& end, const ComponentTypeInfo& type) {
+    const std::size_t at = AlignUp(end, type.align);
+    end = at + type.size;
+    return at;
+}
 std::size_t RoomFor(const ObjectPrototype& p) {
     std::size_t end = sizeof(GameObject);
     for (const auto& cp : p.components)
-        if (InObjectBlock(*cp.type)) end = AlignUp(end, cp.type->align) + cp.type->size;
+        if (InObjectBlock(*cp.type)) PlaceInBlock(end, *cp.type);
     return end - sizeof(GameObject);
 }
 
@@ -282,9 +288,7 @@ void World::BuildObjects(const std::vector<const ObjectPrototype*>& prototypes, 
                 o.Attach(ComponentPtr(type.Clone(*cp.value).release()));
                 continue;
             }
-            end = AlignUp(end, type.align);
-            Component* c = type.construct(block + end);
-            end += type.size;
+            Component* c = type.construct(block + PlaceInBlock(end, type));
             c->inObjectBlock_ = true;
             ComponentPtr owned(c);
             type.CopyAuthored(*c, *cp.value);
